@@ -1,0 +1,39 @@
+# Kestrel: the two commands of the README, and a few more.
+#   make        build build/kestrel
+#   make run    build, then open Kestrel on the bundled demo installation
+#   make test   install what is missing, build with sanitizers, run every test
+#   make bench  build and run the benchmarks
+
+BUILD      ?= build
+TEST_BUILD ?= build/sanitize
+BENCH_BUILD ?= build/bench
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all build run test bench deps clean
+
+all: build
+
+build:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTREL_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@tools/run-demo.sh $(BUILD)/kestrel
+
+deps:
+	@tools/install-deps.sh
+
+test: deps
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKESTREL_SANITIZE=ON -DKESTREL_TESTS=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j $(JOBS)
+	@cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=OFF -DKESTREL_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@for b in $(BENCH_BUILD)/bench/kestrel_bench_*; do $$b; done
+
+clean:
+	rm -rf $(BUILD)

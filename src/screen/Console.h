@@ -1,0 +1,30 @@
+// Console: the keyboard, the speaker and the terminal itself, as the program
+// sees them. The terminal backend implements it on a real terminal; tests use
+// ScriptedConsole. Reading a key is the moment the screen reaches the user:
+// a real console presents the TextScreen before it blocks.
+#pragma once
+
+#include "screen/Key.h"
+
+namespace kestrel {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Waits for the next key.
+  virtual Key ReadKey() = 0;
+  // Whether a key is waiting to be read (never blocks).
+  virtual bool KeyWaiting() = 0;
+  // Throws away every key that is waiting.
+  virtual void FlushKeys() = 0;
+  // The speaker beep.
+  virtual void Beep() = 0;
+
+  // Hands the terminal to another program (a shell, an editor) and takes it
+  // back; after Resume the screen is shown again exactly as it was.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+};
+
+}  // namespace kestrel

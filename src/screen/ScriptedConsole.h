@@ -1,0 +1,47 @@
+// ScriptedConsole: a Console that types a key script (see ParseKeyScript).
+// When the program asks for a key after the script has run out, it throws
+// KeyScriptExhausted: a test that would hang fails loudly instead.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "screen/Console.h"
+
+namespace kestrel {
+
+struct KeyScriptExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class ScriptedConsole : public Console {
+ public:
+  ScriptedConsole() = default;
+  explicit ScriptedConsole(std::string_view script) { Type(script); }
+
+  // Appends a script, as if it had been written after the earlier ones.
+  void Type(std::string_view script);
+
+  Key ReadKey() override;
+  bool KeyWaiting() override;
+  void FlushKeys() override;
+  void Beep() override { ++beeps_; }
+  void Suspend() override { ++suspends_; }
+  void Resume() override { ++resumes_; }
+
+  int Beeps() const { return beeps_; }
+  int Suspends() const { return suspends_; }
+  int Resumes() const { return resumes_; }
+  // Keys not yet read, <Pause> batches included.
+  size_t KeysLeft() const;
+  int KeysRead() const { return keysRead_; }
+
+ private:
+  std::deque<std::vector<Key>> batches_;  // front: the keys waiting now
+  size_t nextInBatch_ = 0;
+  int beeps_ = 0, suspends_ = 0, resumes_ = 0, keysRead_ = 0;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,91 @@
+#include "screen/Window.h"
+
+#include <algorithm>
+
+namespace kestrel {
+
+WindowSpec FullScreenSave(bool clearInside) {
+  WindowSpec spec;
+  spec.rect = TextScreen::kWhole;
+  spec.framed = false;
+  spec.clearInside = clearInside;
+  spec.insideAttr = spec.frameAttr = spec.titleAttr = 0x0F;
+  return spec;
+}
+
+void DrawFrame(TextScreen& screen, const Rect& r, const FrameChars& f, Attr attr) {
+  screen.Put(r.left, r.top, f.topLeft, attr);
+  screen.Put(r.right, r.top, f.topRight, attr);
+  screen.Put(r.left, r.bottom, f.bottomLeft, attr);
+  screen.Put(r.right, r.bottom, f.bottomRight, attr);
+  for (int col = r.left + 1; col < r.right; ++col) {
+    screen.Put(col, r.top, f.horizontal, attr);
+    screen.Put(col, r.bottom, f.horizontal, attr);
+  }
+  for (int row = r.top + 1; row < r.bottom; ++row) {
+    screen.Put(r.left, row, f.vertical, attr);
+    screen.Put(r.right, row, f.vertical, attr);
+  }
+}
+
+void WindowStack::Draw(const WindowSpec& spec) {
+  const Rect& r = spec.rect;
+  if (spec.framed) {
+    DrawFrame(screen_, r, Frame(spec.frame), spec.frameAttr);
+    if (spec.clearInside && r.Width() > 2 && r.Height() > 2)
+      screen_.Fill(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, Cell{' ', spec.insideAttr});
+    const int inner = r.Width() - 2;
+    if (!spec.title.empty() && inner > 0) {
+      const std::string title = spec.title.substr(0, static_cast<size_t>(inner));
+      const int col = r.left + 1 + (inner - static_cast<int>(title.size())) / 2;
+      screen_.Write(col, r.top, title, spec.titleAttr);
+    }
+  } else if (spec.clearInside) {
+    screen_.Fill(r, Cell{' ', spec.insideAttr});
+  }
+}
+
+WindowStack::Id WindowStack::Open(const WindowSpec& spec) {
+  Entry entry{nextId_++, spec, {}};
+  if (spec.saveBeneath) entry.beneath = screen_.Save(spec.rect);
+  Draw(spec);
+  windows_.push_back(std::move(entry));
+  screen_.SetWindow(TextScreen::kWhole);
+  return windows_.back().id;
+}
+
+void WindowStack::Close() {
+  if (windows_.empty()) return;
+  Entry& top = windows_.back();
+  if (top.spec.saveBeneath) screen_.Restore(top.spec.rect, top.beneath);
+  windows_.pop_back();
+}
+
+bool WindowStack::IsOpen(Id id) const {
+  return std::any_of(windows_.begin(), windows_.end(), [id](const Entry& e) { return e.id == id; });
+}
+
+void WindowStack::Close(Id id) {
+  auto it = std::find_if(windows_.begin(), windows_.end(), [id](const Entry& e) { return e.id == id; });
+  if (it == windows_.end()) return;
+  // Lift the windows above it off the screen, keeping what they show now,
+  // remove the window, then lay them back over what is beneath them now.
+  struct Lifted {
+    Entry entry;
+    std::vector<Cell> shown;
+  };
+  std::vector<Lifted> lifted;
+  while (windows_.back().id != id) {
+    Entry& top = windows_.back();
+    lifted.push_back({top, screen_.Save(top.spec.rect)});
+    Close();
+  }
+  Close();
+  for (auto l = lifted.rbegin(); l != lifted.rend(); ++l) {
+    if (l->entry.spec.saveBeneath) l->entry.beneath = screen_.Save(l->entry.spec.rect);
+    screen_.Restore(l->entry.spec.rect, l->shown);
+    windows_.push_back(std::move(l->entry));
+  }
+}
+
+}  // namespace kestrel
