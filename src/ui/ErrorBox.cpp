@@ -1,0 +1,60 @@
+#include "ui/ErrorBox.h"
+
+#include <algorithm>
+
+namespace kestrel {
+namespace {
+constexpr size_t kMaxLineWidth = 64;
+constexpr std::string_view kPressAnyKey = "Press any key";
+constexpr Attr kInside = 0x4F;  // white on red
+constexpr Attr kFrame = 0x4E;   // yellow on red
+}  // namespace
+
+std::vector<std::string> WrapText(const std::string& text, size_t width) {
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (rest.size() > width) {
+    size_t cut = rest.rfind(' ', width);
+    if (cut == std::string::npos || cut == 0) {
+      lines.push_back(rest.substr(0, width));
+      rest = rest.substr(width);
+    } else {
+      lines.push_back(rest.substr(0, cut));
+      rest = rest.substr(cut + 1);
+    }
+  }
+  lines.push_back(rest);
+  return lines;
+}
+
+void ErrorBox(Ui& ui, const std::string& message) {
+  const auto lines = WrapText(message, kMaxLineWidth);
+  size_t inner = kPressAnyKey.size();
+  for (const auto& l : lines) inner = std::max(inner, l.size());
+  const int width = static_cast<int>(inner) + 4;
+  const int height = static_cast<int>(lines.size()) + 4;
+  const int left = (TextScreen::kColumns - width) / 2 + 1;
+  const int top = std::max(1, (TextScreen::kRows - height) / 2 + 1);
+
+  WindowSpec spec;
+  spec.rect = Rect{left, top, left + width - 1, top + height - 1};
+  spec.insideAttr = kInside;
+  spec.frameAttr = spec.titleAttr = kFrame;
+  spec.title = " Error ";
+  spec.frame = FrameStyle::Double;
+  const CursorShape shape = ui.screen.GetCursorShape();
+  {
+    ScopedWindow window(ui.windows, spec);
+    for (size_t i = 0; i < lines.size(); ++i)
+      ui.screen.Write(left + 2, top + 1 + static_cast<int>(i), lines[i], kInside);
+    const int keyRow = top + height - 2;
+    ui.screen.Write(left + (width - static_cast<int>(kPressAnyKey.size())) / 2, keyRow, kPressAnyKey, kFrame);
+    ui.screen.SetCursorShape(CursorShape::Hidden);
+    ui.console.FlushKeys();
+    ui.console.Beep();
+    ui.console.ReadKey();
+  }
+  ui.screen.SetCursorShape(shape);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,19 @@
+// ErrorBox: tells the operator about a failure. A framed window in the middle
+// of the screen with the message and "Press any key"; after the key the
+// screen comes back as it was.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "screen/Ui.h"
+
+namespace kestrel {
+
+void ErrorBox(Ui& ui, const std::string& message);
+
+// The message broken into lines of at most `width` characters, at blanks
+// where it can be (long paths are cut where they must).
+std::vector<std::string> WrapText(const std::string& text, size_t width);
+
+}  // namespace kestrel

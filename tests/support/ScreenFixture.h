@@ -1,0 +1,44 @@
+// ScreenFixture: a text screen, a scripted console and a window stack, with
+// the small readers that scenario tests use to look at the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen/Cp437.h"
+#include "screen/ScriptedConsole.h"
+#include "screen/Ui.h"
+
+namespace kestrel::test {
+
+class ScreenFixture : public ::testing::Test {
+ protected:
+  TextScreen screen;
+  ScriptedConsole console;
+  WindowStack windows{screen};
+  Ui ui{screen, console, windows};
+
+  void Type(std::string_view script) { console.Type(script); }
+
+  // The characters of `count` cells from (col, row), as UTF-8.
+  std::string TextAt(int col, int row, int count) const {
+    return Cp437ToUtf8(screen.Text(row, col, count));
+  }
+  std::string Row(int row) const { return TextAt(1, row, TextScreen::kColumns); }
+  Attr AttrAt(int col, int row) const { return screen.At(col, row).attr; }
+  std::uint8_t CharAt(int col, int row) const { return screen.At(col, row).ch; }
+
+  // Every cell of the screen, to compare a screen before and after.
+  std::vector<Cell> Snapshot() const { return screen.Save(TextScreen::kWhole); }
+
+  // Fills the screen with a pattern that no window draws by itself.
+  void FillPattern() {
+    for (int row = 1; row <= TextScreen::kRows; ++row)
+      for (int col = 1; col <= TextScreen::kColumns; ++col)
+        screen.Put(col, row, static_cast<std::uint8_t>('a' + (col + row) % 26),
+                   static_cast<Attr>((col * 7 + row) & 0x7F));
+  }
+};
+
+}  // namespace kestrel::test
