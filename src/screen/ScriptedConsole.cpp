@@ -19,6 +19,7 @@ bool ScriptedConsole::KeyWaiting() {
 
 Key ScriptedConsole::ReadKey() {
   // A blocking read lets the typist go on past a <Pause>.
+  if (!KeyWaiting() && onWait_) onWait_();
   while (!batches_.empty() && nextInBatch_ >= batches_.front().size()) {
     batches_.pop_front();
     nextInBatch_ = 0;

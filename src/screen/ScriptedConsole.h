@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ class ScriptedConsole : public Console {
 
   // Appends a script, as if it had been written after the earlier ones.
   void Type(std::string_view script);
+  // Called whenever the program waits for a key with none waiting: at each
+  // <Pause> and when the script has run out (before the throw), so that a
+  // test can look at the screen the operator would be looking at.
+  void OnWait(std::function<void()> hook) { onWait_ = std::move(hook); }
 
   Key ReadKey() override;
   bool KeyWaiting() override;
@@ -39,6 +44,7 @@ class ScriptedConsole : public Console {
   int KeysRead() const { return keysRead_; }
 
  private:
+  std::function<void()> onWait_;
   std::deque<std::vector<Key>> batches_;  // front: the keys waiting now
   size_t nextInBatch_ = 0;
   int beeps_ = 0, suspends_ = 0, resumes_ = 0, keysRead_ = 0;

@@ -12,19 +12,33 @@
 
 namespace kestrel::test {
 
+// The characters of `count` cells from (col, row) of a screen, as UTF-8.
+inline std::string TextOf(const TextScreen& screen, int col, int row, int count) {
+  return Cp437ToUtf8(screen.Text(row, col, count));
+}
+
 class ScreenFixture : public ::testing::Test {
  protected:
   TextScreen screen;
   ScriptedConsole console;
   WindowStack windows{screen};
   Ui ui{screen, console, windows};
+  // The screen each time the program waited for a key with none waiting
+  // (at every <Pause> of the script and when it ran out).
+  std::vector<TextScreen> waits;
+
+  ScreenFixture() {
+    console.OnWait([this] { waits.push_back(screen); });
+  }
 
   void Type(std::string_view script) { console.Type(script); }
-
-  // The characters of `count` cells from (col, row), as UTF-8.
-  std::string TextAt(int col, int row, int count) const {
-    return Cp437ToUtf8(screen.Text(row, col, count));
+  // The screen at the last wait.
+  const TextScreen& AtWait() const {
+    if (waits.empty()) throw std::logic_error("the program never waited for a key");
+    return waits.back();
   }
+
+  std::string TextAt(int col, int row, int count) const { return TextOf(screen, col, row, count); }
   std::string Row(int row) const { return TextAt(1, row, TextScreen::kColumns); }
   Attr AttrAt(int col, int row) const { return screen.At(col, row).attr; }
   std::uint8_t CharAt(int col, int row) const { return screen.At(col, row).ch; }
