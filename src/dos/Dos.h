@@ -1,0 +1,124 @@
+// Dos: DOS file services on the Linux host. Paths are given the DOS way
+// ("C:\QBBS\MENUS\TOP.MNU", "..\TEXT", "top.mnu") or as host paths
+// ("/srv/bbs/QBBS"); either separator works, and every component is found
+// ignoring case. The current directory is this object's state (a host path),
+// never the process's, so several can live side by side.
+//
+// Resolving a path:
+//  - "C:\X" starts at the host directory mapped to C:. "C:" and "C:X" start
+//    there too: no current directory is kept per drive.
+//  - "\X" and "/X" without a drive start at the host's root, "/".
+//  - Anything else starts at the current directory.
+//  - "." is dropped; ".." goes up one, lexically, but never above the root
+//    of the drive named in the path (or above "/").
+//  - Each component is looked up in the directory before it: the name as
+//    given if it exists, else the entry equal to it ignoring case (the first
+//    by byte order if several are). Components that do not exist are kept as
+//    given, so new files and directories get the name as typed.
+//
+// Every operation that can fail returns a Result whose message names the
+// file as the caller gave it and the problem in words.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/DriveMap.h"
+#include "dos/Result.h"
+#include "dos/TextLines.h"
+
+namespace kestrel {
+
+struct DirEntry {
+  std::string name;          // as on disk
+  bool isDirectory = false;  // symbolic links count as what they point to
+  bool isHidden = false;     // a dot-file
+  std::uintmax_t size = 0;   // bytes; 0 for directories
+  bool operator==(const DirEntry&) const = default;
+};
+
+enum class EntryKinds { Files, Directories, All };
+
+struct ListFilter {
+  EntryKinds kinds = EntryKinds::All;
+  bool includeHidden = false;  // dot-files
+};
+
+class Dos {
+ public:
+  static constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
+
+  // `currentDirectory` is a host path, taken as given (a relative one, and a
+  // relative drive root, against the directory the program was started in).
+  Dos(DriveMap drives, std::string_view currentDirectory);
+
+  // The drive mapping in use, its roots made absolute.
+  const DriveMap& Drives() const { return drives_; }
+
+  // The host path that `path` names (see above). Fails only for an unmapped
+  // drive or an impossible name.
+  Result<std::string> Resolve(std::string_view path) const;
+
+  // A host path without a trailing '/' (except "/" itself).
+  const std::string& CurrentDirectory() const { return currentDirectory_; }
+  // Must name an existing directory; on failure nothing changes.
+  Result<void> SetCurrentDirectory(std::string_view path);
+
+  // One level: fails if it already exists or its parent does not.
+  Result<void> MakeDirectory(std::string_view path) const;
+
+  bool Exists(std::string_view path) const;  // as a file, directory or link
+  bool IsDirectory(std::string_view path) const;
+  bool CanRead(std::string_view path) const;  // a file open() lets us read
+
+  // The entries of `directory` whose names match the DOS wildcard `pattern`
+  // (see MatchesPattern in DosPath.h), in the order the directory gives
+  // them. "." is never listed; ".." comes first when directories are asked
+  // for, the pattern matches it and `directory` is not a drive root (a
+  // mapped drive's root or "/").
+  Result<std::vector<DirEntry>> List(std::string_view directory,
+                                     std::string_view pattern = "*.*",
+                                     ListFilter filter = {}) const;
+
+  Result<std::uintmax_t> FileSize(std::string_view path) const;
+
+  // Never replaces: fails if `to` exists, as DOS does. A change of case only
+  // ("top.mnu" to "TOP.MNU") renames the file to the new spelling.
+  Result<void> Rename(std::string_view from, std::string_view to) const;
+
+  // A file, not a directory.
+  Result<void> RemoveFile(std::string_view path) const;
+
+  // The file's bytes, at most `maxBytes` of them.
+  Result<std::string> ReadFile(std::string_view path,
+                               std::size_t maxBytes = kWholeFile) const;
+
+  // Writes a temporary file beside the target, flushes it to the disk and
+  // renames it over the target, so that a failure at any step leaves the old
+  // file as it was (and no temporary file behind). A replaced file keeps its
+  // permission bits (and, where allowed, its owner); a new one gets 0666
+  // less the umask. A symbolic link is kept: the file it names is replaced.
+  Result<void> WriteFileAtomic(std::string_view path, std::string_view bytes) const;
+
+  // Text files: see TextLines.h for how bytes become lines.
+  Result<std::vector<std::string>> ReadLines(std::string_view path,
+                                             const TextReadOptions& options = {}) const;
+  // The whole file, written as WriteFileAtomic does.
+  Result<void> WriteLines(std::string_view path, const std::vector<std::string>& lines,
+                          LineEnd lineEnd = LineEnd::CrLf) const;
+  // Added at the end; the file is created if missing.
+  Result<void> AppendLines(std::string_view path, const std::vector<std::string>& lines,
+                           LineEnd lineEnd = LineEnd::CrLf) const;
+
+ private:
+  bool IsDriveRoot(const std::string& hostDirectory) const;
+
+  DriveMap drives_;
+  std::string currentDirectory_;
+};
+
+}  // namespace kestrel

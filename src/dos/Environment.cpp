@@ -1,0 +1,16 @@
+// Environment: the process's own environment variables.
+#include "dos/Environment.h"
+
+#include <cstdlib>
+
+namespace kestrel {
+
+EnvironmentLookup ProcessEnvironment() {
+  return [](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  };
+}
+
+}  // namespace kestrel

@@ -1,0 +1,492 @@
+#include "dos/Dos.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+
+#include "dos/DosPath.h"
+#include "dos/TempTree.h"
+
+namespace kestrel {
+namespace {
+
+using testing::TempTree;
+using Names = std::vector<std::string>;
+
+// A small BBS: C: is <tree>/bbs, and the session starts in C:\QBBS.
+class DosTest : public ::testing::Test {
+ protected:
+  static bool Build(const TempTree& tree) {
+    tree.File("bbs/QBBS/MENUS/TOP.MNU", "top menu");
+    tree.File("bbs/QBBS/MENUS/main.mnu", "main");
+    tree.File("bbs/QBBS/MENUS/Sub.Mnu", "sub menu!");
+    tree.File("bbs/QBBS/MENUS/NOTES.TXT", "notes");
+    tree.File("bbs/QBBS/MENUS/readme", "read me");
+    tree.File("bbs/QBBS/MENUS/.hidden.mnu", "x");
+    tree.Dir("bbs/QBBS/MENUS/Art");
+    tree.Dir("bbs/QBBS/MENUS/OLD.MNU");  // a directory that looks like a menu
+    tree.Dir("bbs/QBBS/TEXT");
+    tree.Dir("bbs/Both/Menu");
+    tree.Dir("bbs/Both/MENU");
+    return true;
+  }
+
+  Dos MakeDos() const {
+    DriveMap drives;
+    EXPECT_TRUE(drives.Set('C', tree.Path("bbs")));
+    return Dos(drives, tree.Path("bbs/QBBS"));
+  }
+
+  // `relative` inside the tree as a host path.
+  std::string At(const std::string& relative) const { return tree.Path(relative); }
+
+  TempTree tree;
+  bool built = Build(tree);
+  Dos dos = MakeDos();
+};
+
+TEST_F(DosTest, ResolvesPathsTheDosWay) {
+  const struct {
+    const char* path;
+    const char* hostRelative;
+  } cases[] = {
+      // Drive paths go through the map; either separator; case ignored.
+      {"C:\\QBBS\\MENUS", "bbs/QBBS/MENUS"},
+      {"c:/qbbs/menus/", "bbs/QBBS/MENUS"},
+      {"C:\\qbbs\\Menus\\top.mnu", "bbs/QBBS/MENUS/TOP.MNU"},
+      {"C:\\QBBS\\MENUS\\MAIN.MNU", "bbs/QBBS/MENUS/main.mnu"},
+      {"C:\\QBBS\\MENUS\\sub.mnu", "bbs/QBBS/MENUS/Sub.Mnu"},
+      // "C:" and "C:name" start at the drive's root.
+      {"C:", "bbs"},
+      {"C:qbbs\\text", "bbs/QBBS/TEXT"},
+      // ".." stops at the drive's root; "." is dropped.
+      {"C:\\..\\..\\QBBS", "bbs/QBBS"},
+      {"C:\\QBBS\\..\\QBBS\\.\\MENUS\\.", "bbs/QBBS/MENUS"},
+      // Relative paths start at the current directory, C:\QBBS.
+      {"", "bbs/QBBS"},
+      {".", "bbs/QBBS"},
+      {"menus\\Top.Mnu", "bbs/QBBS/MENUS/TOP.MNU"},
+      {"MENUS/ART", "bbs/QBBS/MENUS/Art"},
+      {"..\\qbbs\\text", "bbs/QBBS/TEXT"},
+      // What does not exist is kept as given, from the first missing part on.
+      {"MENUS\\New.Mnu", "bbs/QBBS/MENUS/New.Mnu"},
+      {"c:\\qbbs\\NewDir\\menus\\x.MNU", "bbs/QBBS/NewDir/menus/x.MNU"},
+  };
+  for (const auto& c : cases) {
+    auto host = dos.Resolve(c.path);
+    ASSERT_TRUE(host) << c.path << ": " << host.error();
+    EXPECT_EQ(*host, At(c.hostRelative)) << c.path;
+  }
+}
+
+TEST_F(DosTest, FindsAnUpperCasedHostPath) {
+  auto host = dos.Resolve(AsciiUpper(At("bbs/QBBS/MENUS/main.mnu")));
+  ASSERT_TRUE(host) << host.error();
+  EXPECT_EQ(*host, At("bbs/QBBS/MENUS/main.mnu"));
+  auto backslashed = dos.Resolve("\\" + At("bbs/qbbs/menus").substr(1));
+  ASSERT_TRUE(backslashed) << backslashed.error();
+  EXPECT_EQ(*backslashed, At("bbs/QBBS/MENUS"));
+}
+
+TEST_F(DosTest, PrefersTheExactNameWhenSeveralDifferOnlyInCase) {
+  const struct {
+    const char* path;
+    const char* hostRelative;
+  } cases[] = {
+      {"C:\\BOTH\\Menu", "bbs/Both/Menu"},
+      {"C:\\both\\MENU", "bbs/Both/MENU"},
+      {"C:\\both\\menu", "bbs/Both/MENU"},  // neither exact: the first by bytes
+  };
+  for (const auto& c : cases) {
+    auto host = dos.Resolve(c.path);
+    ASSERT_TRUE(host) << host.error();
+    EXPECT_EQ(*host, At(c.hostRelative)) << c.path;
+  }
+}
+
+TEST_F(DosTest, AnUnmappedDriveSaysHowToMapIt) {
+  const std::string message =
+      "drive D: is not mapped to a directory; start kestrel with --drive D=DIRECTORY";
+  auto host = dos.Resolve("d:\\QBBS\\MENUS");
+  ASSERT_FALSE(host);
+  EXPECT_EQ(host.error(), message);
+  auto listed = dos.List("D:", "*.*");
+  ASSERT_FALSE(listed);
+  EXPECT_EQ(listed.error(), message);
+  auto read = dos.ReadFile("D:TOP.MNU");
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error(), message);
+  EXPECT_FALSE(dos.Exists("D:\\"));
+}
+
+TEST_F(DosTest, DriveRootsAndStartDirectoryMayBeRelative) {
+  char started[PATH_MAX];
+  ASSERT_NE(::getcwd(started, sizeof started), nullptr);
+  // Relative to the process's directory, whatever it is; ".." enough times
+  // reaches "/", from where the tree is named.
+  std::string up;
+  for (const std::string& part : SplitDosPath(started).components) {
+    (void)part;
+    up += "../";
+  }
+  DriveMap drives;
+  ASSERT_TRUE(drives.Set('C', up + At("bbs").substr(1)));
+  Dos relative(drives, up + At("bbs/qbbs/").substr(1));
+  EXPECT_EQ(relative.CurrentDirectory(), At("bbs/QBBS"));
+  EXPECT_EQ(relative.Drives().Root('C'), At("bbs"));
+  auto host = relative.Resolve("C:\\QBBS\\MENUS");
+  ASSERT_TRUE(host) << host.error();
+  EXPECT_EQ(*host, At("bbs/QBBS/MENUS"));
+}
+
+TEST_F(DosTest, ChangesItsOwnCurrentDirectoryNotTheProcesss) {
+  char before[PATH_MAX], after[PATH_MAX];
+  ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+
+  EXPECT_EQ(dos.CurrentDirectory(), At("bbs/QBBS"));
+  ASSERT_TRUE(dos.SetCurrentDirectory("menus\\"));
+  EXPECT_EQ(dos.CurrentDirectory(), At("bbs/QBBS/MENUS"));  // as spelled on disk
+  auto top = dos.Resolve("top.mnu");
+  ASSERT_TRUE(top);
+  EXPECT_EQ(*top, At("bbs/QBBS/MENUS/TOP.MNU"));
+  ASSERT_TRUE(dos.SetCurrentDirectory("C:\\QBBS\\TEXT"));
+  EXPECT_EQ(dos.CurrentDirectory(), At("bbs/QBBS/TEXT"));
+  ASSERT_TRUE(dos.SetCurrentDirectory("/"));
+  EXPECT_EQ(dos.CurrentDirectory(), "/");
+  ASSERT_TRUE(dos.SetCurrentDirectory(At("bbs/QBBS/")));
+  EXPECT_EQ(dos.CurrentDirectory(), At("bbs/QBBS"));
+
+  ASSERT_NE(::getcwd(after, sizeof after), nullptr);
+  EXPECT_STREQ(before, after);
+
+  Dos other = MakeDos();
+  ASSERT_TRUE(other.SetCurrentDirectory("C:\\"));
+  EXPECT_EQ(dos.CurrentDirectory(), At("bbs/QBBS"));
+}
+
+TEST_F(DosTest, RefusesToChangeToWhatIsNotADirectory) {
+  const struct {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"NOWHERE", "cannot change to NOWHERE: No such file or directory"},
+      {"MENUS\\TOP.MNU", "cannot change to MENUS\\TOP.MNU: it is not a directory"},
+      {"E:\\", "drive E: is not mapped to a directory; start kestrel with --drive E=DIRECTORY"},
+  };
+  for (const auto& c : cases) {
+    Result<void> changed = dos.SetCurrentDirectory(c.path);
+    ASSERT_FALSE(changed) << c.path;
+    EXPECT_EQ(changed.error(), c.message);
+    EXPECT_EQ(dos.CurrentDirectory(), At("bbs/QBBS"));
+  }
+}
+
+TEST_F(DosTest, MakesOneDirectoryLevelAndNoMore) {
+  ASSERT_TRUE(dos.MakeDirectory("NewDir"));
+  EXPECT_EQ(tree.Names("bbs/QBBS"), (Names{"MENUS", "NewDir", "TEXT"}));
+  EXPECT_TRUE(dos.IsDirectory("newdir"));
+
+  const struct {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"NEWDIR", "cannot create directory NEWDIR: it already exists"},
+      {"c:\\qbbs\\text", "cannot create directory c:\\qbbs\\text: it already exists"},
+      {"MENUS\\TOP.MNU", "cannot create directory MENUS\\TOP.MNU: it already exists"},
+      {"MISSING\\SUB", "cannot create directory MISSING\\SUB: No such file or directory"},
+      {"MENUS\\TOP.MNU\\SUB", "cannot create directory MENUS\\TOP.MNU\\SUB: Not a directory"},
+  };
+  for (const auto& c : cases) {
+    Result<void> made = dos.MakeDirectory(c.path);
+    ASSERT_FALSE(made) << c.path;
+    EXPECT_EQ(made.error(), c.message);
+  }
+  EXPECT_FALSE(tree.Has("bbs/QBBS/MISSING"));
+}
+
+TEST_F(DosTest, TellsWhatExistsAndWhatCanBeRead) {
+  ASSERT_EQ(::symlink("nowhere", At("bbs/QBBS/MENUS/DANGLING").c_str()), 0);
+  const struct {
+    const char* path;
+    bool exists, isDirectory, canRead;
+  } cases[] = {
+      {"MENUS\\top.mnu", true, false, true},
+      {"menus", true, true, false},
+      {"C:", true, true, false},
+      {"MENUS\\NONE.MNU", false, false, false},
+      {"MENUS\\dangling", true, false, false},
+      {"Z:\\X", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(dos.Exists(c.path), c.exists);
+    EXPECT_EQ(dos.IsDirectory(c.path), c.isDirectory);
+    EXPECT_EQ(dos.CanRead(c.path), c.canRead);
+  }
+}
+
+TEST_F(DosTest, TellsFileSizes) {
+  auto size = dos.FileSize("menus\\SUB.MNU");
+  ASSERT_TRUE(size) << size.error();
+  EXPECT_EQ(*size, 9u);
+  auto directory = dos.FileSize("MENUS");
+  ASSERT_FALSE(directory);
+  EXPECT_EQ(directory.error(), "cannot size MENUS: it is a directory");
+  auto missing = dos.FileSize("NONE.MNU");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "cannot find NONE.MNU: No such file or directory");
+}
+
+Names NamesOf(const std::vector<DirEntry>& entries) {
+  Names names;
+  for (const DirEntry& entry : entries) names.push_back(entry.name);
+  return names;
+}
+
+TEST_F(DosTest, ListsWhatMatchesThePatternAndTheFilter) {
+  const ListFilter files{EntryKinds::Files};
+  const ListFilter directories{EntryKinds::Directories};
+  const ListFilter all{EntryKinds::All};
+  const ListFilter allHidden{EntryKinds::All, true};
+  const struct {
+    const char* pattern;
+    ListFilter filter;
+    Names names;  // sorted, ".." apart
+    bool dotDot;
+  } cases[] = {
+      {"*.MNU", files, {"TOP.MNU", "Sub.Mnu", "main.mnu"}, false},
+      {"*.mnu", all, {"OLD.MNU", "TOP.MNU", "Sub.Mnu", "main.mnu"}, false},
+      {"*.MNU", directories, {"OLD.MNU"}, false},
+      {"*.MNU", allHidden, {".hidden.mnu", "OLD.MNU", "TOP.MNU", "Sub.Mnu", "main.mnu"}, false},
+      {"*.*", files, {"NOTES.TXT", "Sub.Mnu", "TOP.MNU", "main.mnu", "readme"}, false},
+      {"*", directories, {"Art", "OLD.MNU"}, true},
+      {"*.*", all,
+       {"Art", "NOTES.TXT", "OLD.MNU", "Sub.Mnu", "TOP.MNU", "main.mnu", "readme"}, true},
+      {"*.", all, {"Art", "readme"}, true},
+      {"?O?.*", files, {"TOP.MNU"}, false},
+      {"M???.*", files, {"main.mnu"}, false},
+      {"s*.m??", files, {"Sub.Mnu"}, false},
+      {"*.TXT", directories, {}, false},
+      {"NOTHING.*", all, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    auto listed = dos.List("C:\\QBBS\\MENUS", c.pattern, c.filter);
+    ASSERT_TRUE(listed) << listed.error();
+    Names names = NamesOf(*listed);
+    const bool hasDotDot = !names.empty() && names.front() == "..";
+    EXPECT_EQ(hasDotDot, c.dotDot);
+    if (hasDotDot) names.erase(names.begin());
+    std::sort(names.begin(), names.end());
+    Names expected = c.names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+  }
+}
+
+TEST_F(DosTest, ListedEntriesCarryTheirKindAndSize) {
+  auto listed = dos.List("MENUS", "*.*", {EntryKinds::All, true});
+  ASSERT_TRUE(listed) << listed.error();
+  auto find = [&](const std::string& name) {
+    auto it = std::find_if(listed->begin(), listed->end(),
+                           [&](const DirEntry& entry) { return entry.name == name; });
+    return it == listed->end() ? DirEntry{"(missing)"} : *it;
+  };
+  EXPECT_EQ(listed->front(), (DirEntry{"..", true, false, 0}));
+  EXPECT_EQ(find("Sub.Mnu"), (DirEntry{"Sub.Mnu", false, false, 9}));
+  EXPECT_EQ(find("Art"), (DirEntry{"Art", true, false, 0}));
+  EXPECT_EQ(find(".hidden.mnu"), (DirEntry{".hidden.mnu", false, true, 1}));
+  EXPECT_EQ(std::count_if(listed->begin(), listed->end(),
+                          [](const DirEntry& entry) { return entry.name == "." || entry.name == ".."; }),
+            1);
+}
+
+TEST_F(DosTest, DriveRootsHaveNoParentEntry) {
+  for (const char* root : {"C:\\", "C:", "/"}) {
+    auto listed = dos.List(root, "*.*", {EntryKinds::Directories});
+    ASSERT_TRUE(listed) << listed.error();
+    EXPECT_EQ(std::count_if(listed->begin(), listed->end(),
+                            [](const DirEntry& entry) { return entry.name == ".."; }),
+              0)
+        << root;
+  }
+  auto below = dos.List("C:\\QBBS", "*.*", {EntryKinds::Directories});
+  ASSERT_TRUE(below);
+  EXPECT_EQ(NamesOf(*below).front(), "..");
+
+  auto missing = dos.List("C:\\NOWHERE", "*.*");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "cannot list C:\\NOWHERE: No such file or directory");
+}
+
+TEST_F(DosTest, RenamesButNeverReplaces) {
+  ASSERT_TRUE(dos.Rename("menus\\main.mnu", "MENUS\\START.MNU"));
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/START.MNU"), "main");
+  EXPECT_FALSE(tree.Has("bbs/QBBS/MENUS/main.mnu"));
+
+  // The target exists, here under another case: both files stay as they are.
+  Result<void> clash = dos.Rename("MENUS\\START.MNU", "menus\\top.mnu");
+  ASSERT_FALSE(clash);
+  EXPECT_EQ(clash.error(), "cannot rename MENUS\\START.MNU to menus\\top.mnu: menus\\top.mnu already exists");
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/START.MNU"), "main");
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/TOP.MNU"), "top menu");
+
+  Result<void> missing = dos.Rename("MENUS\\NONE.MNU", "MENUS\\OTHER.MNU");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "cannot rename MENUS\\NONE.MNU to MENUS\\OTHER.MNU: No such file or directory");
+
+  // A change of case only takes the new spelling.
+  ASSERT_TRUE(dos.Rename("MENUS\\SUB.MNU", "MENUS\\sub.mnu"));
+  EXPECT_TRUE(tree.Has("bbs/QBBS/MENUS/sub.mnu"));
+  EXPECT_FALSE(tree.Has("bbs/QBBS/MENUS/Sub.Mnu"));
+  ASSERT_TRUE(dos.Rename("MENUS\\sub.mnu", "MENUS\\sub.mnu"));  // the same name: nothing to do
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/sub.mnu"), "sub menu!");
+}
+
+TEST_F(DosTest, RemovesFilesNotDirectories) {
+  ASSERT_TRUE(dos.RemoveFile("MENUS\\notes.txt"));
+  EXPECT_FALSE(tree.Has("bbs/QBBS/MENUS/NOTES.TXT"));
+  Result<void> again = dos.RemoveFile("MENUS\\notes.txt");
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error(), "cannot delete MENUS\\notes.txt: No such file or directory");
+  Result<void> directory = dos.RemoveFile("MENUS\\ART");
+  ASSERT_FALSE(directory);
+  EXPECT_EQ(directory.error(), "cannot delete MENUS\\ART: it is a directory");
+  EXPECT_TRUE(tree.Has("bbs/QBBS/MENUS/Art"));
+}
+
+TEST_F(DosTest, ReadsWholeFilesOrTheirStart) {
+  std::string big(200000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  tree.File("bbs/QBBS/BIG.DAT", big);
+
+  auto whole = dos.ReadFile("big.dat");
+  ASSERT_TRUE(whole) << whole.error();
+  EXPECT_EQ(*whole, big);
+  auto start = dos.ReadFile("BIG.DAT", 70000);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(*start, big.substr(0, 70000));
+  auto small = dos.ReadFile("MENUS\\TOP.MNU", 100);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(*small, "top menu");
+
+  auto missing = dos.ReadFile("C:\\QBBS\\NONE.MNU");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "cannot open C:\\QBBS\\NONE.MNU: No such file or directory");
+  auto directory = dos.ReadFile("MENUS");
+  ASSERT_FALSE(directory);
+  EXPECT_EQ(directory.error(), "cannot read MENUS: it is a directory");
+}
+
+TEST_F(DosTest, WritesAtomicallyReplacingTheFileFoundIgnoringCase) {
+  ASSERT_EQ(::chmod(At("bbs/QBBS/MENUS/TOP.MNU").c_str(), 0640), 0);
+  ASSERT_TRUE(dos.WriteFileAtomic("menus\\top.mnu", std::string("new\0bytes", 9)));
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/TOP.MNU"), std::string("new\0bytes", 9));
+  struct stat st;
+  ASSERT_EQ(::stat(At("bbs/QBBS/MENUS/TOP.MNU").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  ASSERT_TRUE(dos.WriteFileAtomic("MENUS\\New.Mnu", "fresh"));
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/New.Mnu"), "fresh");
+  EXPECT_EQ(tree.Names("bbs/QBBS/MENUS"),
+            (Names{".hidden.mnu", "Art", "NOTES.TXT", "New.Mnu", "OLD.MNU", "Sub.Mnu",
+                   "TOP.MNU", "main.mnu", "readme"}));  // no temporary file left
+
+  ASSERT_TRUE(dos.WriteFileAtomic("MENUS\\New.Mnu", ""));
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/New.Mnu"), "");
+}
+
+TEST_F(DosTest, WritingThroughALinkReplacesTheFileItNames) {
+  ASSERT_EQ(::symlink("TOP.MNU", At("bbs/QBBS/MENUS/LINK.MNU").c_str()), 0);
+  ASSERT_TRUE(dos.WriteFileAtomic("MENUS\\link.mnu", "through"));
+  struct stat st;
+  ASSERT_EQ(::lstat(At("bbs/QBBS/MENUS/LINK.MNU").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/TOP.MNU"), "through");
+}
+
+TEST_F(DosTest, AFailedWriteReportsAndLeavesNoTrace) {
+  tree.File("bbs/QBBS/AFILE", "plain");
+  const struct {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"NODIR\\TOP.MNU", "cannot write NODIR\\TOP.MNU: No such file or directory"},
+      {"AFILE\\TOP.MNU", "cannot write AFILE\\TOP.MNU: Not a directory"},
+      {"MENUS\\ART", "cannot write MENUS\\ART: it is a directory"},
+      {"Q:\\TOP.MNU", "drive Q: is not mapped to a directory; start kestrel with --drive Q=DIRECTORY"},
+  };
+  for (const auto& c : cases) {
+    Result<void> written = dos.WriteFileAtomic(c.path, "lost");
+    ASSERT_FALSE(written) << c.path;
+    EXPECT_EQ(written.error(), c.message);
+  }
+  EXPECT_EQ(tree.Names("bbs/QBBS"), (Names{"AFILE", "MENUS", "TEXT"}));
+  EXPECT_EQ(tree.Read("bbs/QBBS/AFILE"), "plain");
+}
+
+TEST_F(DosTest, AReadOnlyDirectoryKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  ASSERT_EQ(::chmod(At("bbs/QBBS/MENUS").c_str(), 0555), 0);
+  Result<void> written = dos.WriteFileAtomic("MENUS\\TOP.MNU", "lost");
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), "cannot write MENUS\\TOP.MNU: Permission denied");
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/TOP.MNU"), "top menu");
+}
+
+TEST_F(DosTest, ADiskThatFillsUpMidWriteKeepsTheOldFile) {
+  // A file-size limit makes the write fail part way, as a full disk does,
+  // and works for root too. It is set in a child process, which reports
+  // through its exit code.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {16, 16};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    Result<void> written = dos.WriteFileAtomic("menus\\TOP.MNU", std::string(100000, 'x'));
+    if (written) ::_exit(1);
+    ::_exit(written.error() == "cannot write menus\\TOP.MNU: File too large" ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write succeeded, 2: wrong message";
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/TOP.MNU"), "top menu");
+  EXPECT_EQ(tree.Names("bbs/QBBS/MENUS"),
+            (Names{".hidden.mnu", "Art", "NOTES.TXT", "OLD.MNU", "Sub.Mnu", "TOP.MNU",
+                   "main.mnu", "readme"}));
+}
+
+TEST_F(DosTest, ReadsAndWritesTextLines) {
+  tree.File("bbs/QBBS/TEXT/WELCOME.TXT", "Hello\r\nCaller\nbye\x1A\r\nJUNK");
+  auto lines = dos.ReadLines("text\\welcome.txt");
+  ASSERT_TRUE(lines) << lines.error();
+  EXPECT_EQ(*lines, (Names{"Hello", "Caller", "bye"}));
+  auto cut = dos.ReadLines("TEXT\\WELCOME.TXT", {.ctrlZEndsText = false, .maxLineLength = 3});
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(*cut, (Names{"Hel", "Cal", "bye", "JUN"}));
+
+  ASSERT_TRUE(dos.WriteLines("TEXT\\OUT.TXT", {"one", "two"}));
+  EXPECT_EQ(tree.Read("bbs/QBBS/TEXT/OUT.TXT"), "one\r\ntwo\r\n");
+  ASSERT_TRUE(dos.AppendLines("text\\out.txt", {"three"}, LineEnd::Lf));
+  EXPECT_EQ(tree.Read("bbs/QBBS/TEXT/OUT.TXT"), "one\r\ntwo\r\nthree\n");
+  ASSERT_TRUE(dos.AppendLines("TEXT\\LOG.TXT", {"first"}));
+  EXPECT_EQ(tree.Read("bbs/QBBS/TEXT/LOG.TXT"), "first\r\n");
+
+  auto missing = dos.ReadLines("TEXT\\NONE.TXT");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "cannot open TEXT\\NONE.TXT: No such file or directory");
+  Result<void> appended = dos.AppendLines("NODIR\\LOG.TXT", {"x"});
+  ASSERT_FALSE(appended);
+  EXPECT_EQ(appended.error(), "cannot write NODIR\\LOG.TXT: No such file or directory");
+}
+
+}  // namespace
+}  // namespace kestrel

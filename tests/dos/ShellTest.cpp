@@ -1,0 +1,128 @@
+#include "dos/Shell.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <map>
+
+#include "dos/TempTree.h"
+
+namespace kestrel {
+namespace {
+
+using testing::TempTree;
+
+EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> variables) {
+  return [variables](const std::string& name) -> std::optional<std::string> {
+    auto it = variables.find(name);
+    if (it == variables.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
+TEST(Shell, PicksComspecThenShellThenBinSh) {
+  const struct {
+    std::map<std::string, std::string> variables;
+    const char* interpreter;
+  } cases[] = {
+      {{{"COMSPEC", "/opt/dos/command"}, {"SHELL", "/bin/bash"}}, "/opt/dos/command"},
+      {{{"COMSPEC", ""}, {"SHELL", "/bin/bash"}}, "/bin/bash"},
+      {{{"SHELL", "/usr/bin/zsh"}}, "/usr/bin/zsh"},
+      {{{"SHELL", ""}}, "/bin/sh"},
+      {{}, "/bin/sh"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CommandInterpreter(FakeEnvironment(c.variables)), c.interpreter);
+    EXPECT_EQ(Shell(FakeEnvironment(c.variables)).Interpreter(), c.interpreter);
+  }
+}
+
+TEST(Shell, RunsTheCommandLineInTheGivenDirectory) {
+  TempTree tree;
+  const std::string work = tree.Dir("Work Dir");
+  char before[PATH_MAX], after[PATH_MAX];
+  ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+
+  Result<int> status = Shell("/bin/sh").Run(work, "pwd > out.txt");
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(tree.Read("Work Dir/out.txt"), work + "\n");
+
+  ASSERT_NE(::getcwd(after, sizeof after), nullptr);
+  EXPECT_STREQ(before, after);
+}
+
+TEST(Shell, ReportsTheExitStatus) {
+  TempTree tree;
+  const Shell shell("/bin/sh");
+  const struct {
+    const char* line;
+    int status;
+  } cases[] = {
+      {"true", 0},
+      {"exit 3", 3},
+      {"false", 1},
+      {"no-such-command-here 2>/dev/null", 127},
+      {"kill -TERM $$", 128 + SIGTERM},
+  };
+  for (const auto& c : cases) {
+    Result<int> status = shell.Run(tree.Path(), c.line);
+    ASSERT_TRUE(status) << c.line << ": " << status.error();
+    EXPECT_EQ(*status, c.status) << c.line;
+  }
+}
+
+TEST(Shell, PassesTheCommandLineOrNothingToTheInterpreter) {
+  TempTree tree;
+  const std::string fake = tree.File("fake-shell",
+                                     "#!/bin/sh\n"
+                                     "printf '%s|' \"$#\" \"$@\" >> args.txt\n"
+                                     "echo >> args.txt\n");
+  ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
+  const Shell shell(fake);
+  Result<int> line = shell.Run(tree.Path(), "echo 'two words' > x");
+  ASSERT_TRUE(line) << line.error();
+  Result<int> interactive = shell.RunInteractive(tree.Path());
+  ASSERT_TRUE(interactive) << interactive.error();
+  EXPECT_EQ(tree.Read("args.txt"), "2|-c|echo 'two words' > x|\n0|\n");
+}
+
+TEST(Shell, IgnoresCtrlCWhileTheChildRunsAndRestoresItAfter) {
+  TempTree tree;
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGINT, nullptr, &before), 0);
+  // The child interrupts us (we must live) and then itself (it must die:
+  // it gets SIGINT back at its default).
+  Result<int> status = Shell("/bin/sh").Run(tree.Path(), "kill -INT $PPID; kill -INT $$; echo survived");
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_EQ(*status, 128 + SIGINT);
+  struct sigaction after {};
+  ASSERT_EQ(sigaction(SIGINT, nullptr, &after), 0);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  sigset_t mask;
+  pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+  EXPECT_EQ(sigismember(&mask, SIGCHLD), 0);
+}
+
+TEST(Shell, ReportsWhatCouldNotBeStarted) {
+  TempTree tree;
+  Result<int> missing = Shell("/no/such/interpreter").Run(tree.Path(), "true");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "cannot start /no/such/interpreter: No such file or directory");
+
+  const std::string nowhere = tree.Path("nowhere");
+  Result<int> noDirectory = Shell("/bin/sh").Run(nowhere, "true");
+  ASSERT_FALSE(noDirectory);
+  EXPECT_EQ(noDirectory.error(), "cannot run /bin/sh in " + nowhere + ": No such file or directory");
+
+  const std::string file = tree.File("plain");
+  Result<int> notDirectory = Shell("/bin/sh").RunInteractive(file);
+  ASSERT_FALSE(notDirectory);
+  EXPECT_EQ(notDirectory.error(), "cannot run /bin/sh in " + file + ": it is not a directory");
+}
+
+}  // namespace
+}  // namespace kestrel

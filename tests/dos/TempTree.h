@@ -1,0 +1,84 @@
+// TempTree: a scratch directory under /tmp for one test, removed at the end.
+// Tests build their fixture files in it with plain POSIX calls, apart from
+// the code under test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace kestrel::testing {
+
+class TempTree {
+ public:
+  TempTree() {
+    char templ[] = "/tmp/kestrel-dos-XXXXXX";
+    const char* made = ::mkdtemp(templ);
+    if (made == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    root_ = made != nullptr ? made : "/tmp";
+  }
+  TempTree(const TempTree&) = delete;
+  TempTree& operator=(const TempTree&) = delete;
+  ~TempTree() {
+    std::error_code ignored;
+    // Give back write permission a test may have taken away, then remove.
+    for (auto it = std::filesystem::recursive_directory_iterator(root_, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+      if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+        ::chmod(it->path().c_str(), 0700);
+      }
+    }
+    ::chmod(root_.c_str(), 0700);
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  // The host path of `relative` inside the tree ("" is the tree itself).
+  std::string Path(const std::string& relative = "") const {
+    return relative.empty() ? root_ : root_ + "/" + relative;
+  }
+
+  std::string Dir(const std::string& relative) const {
+    std::filesystem::create_directories(Path(relative));
+    return Path(relative);
+  }
+
+  std::string File(const std::string& relative, const std::string& bytes = "") const {
+    std::filesystem::path path = Path(relative);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return path.string();
+  }
+
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(Path(relative), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  bool Has(const std::string& relative) const {
+    struct stat st;
+    return ::lstat(Path(relative).c_str(), &st) == 0;
+  }
+
+  // The names in directory `relative`, sorted.
+  std::vector<std::string> Names(const std::string& relative = "") const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Path(relative))) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::string root_;
+};
+
+}  // namespace kestrel::testing
