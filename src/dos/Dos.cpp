@@ -374,7 +374,9 @@ Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes)
   std::string temporary;
   Fd fd;
   for (int attempt = 0; attempt < 100 && !fd.Valid(); ++attempt) {
-    temporary = JoinHost(directory, "." + name.substr(0, 200) + ".kestrel-" + RandomSuffix());
+    std::string leaf = ".";
+    leaf.append(name, 0, 200).append(".kestrel-").append(RandomSuffix());
+    temporary = JoinHost(directory, leaf);
     fd = Fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!fd.Valid() && errno != EEXIST) return failed(ErrnoText(errno));
   }

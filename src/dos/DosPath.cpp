@@ -121,7 +121,8 @@ std::string DisplayPath(std::string_view hostPath, std::size_t maxWidth) {
   std::string full = join(0, absolute ? "/" : "");
   if (maxWidth == 0 || full.size() <= maxWidth) return full;
   // Keep the first component and as many trailing ones as fit.
-  std::string head = (absolute ? "/" : "") + std::string(components[0]) + "/...";
+  std::string head = absolute ? "/" : "";
+  head.append(components[0]).append("/...");
   for (std::size_t from = 2; from < components.size(); ++from) {
     std::string candidate = join(from, head);
     if (candidate.size() <= maxWidth) return candidate;

@@ -31,7 +31,9 @@ std::vector<std::string_view> HostComponents(std::string_view path) {
 Result<void> DriveMap::Set(char letter, std::string_view hostDirectory) {
   auto index = DriveIndex(letter);
   if (!index) {
-    return Error{"'" + std::string(1, letter) + "' is not a drive letter (A to Z)"};
+    std::string message = "'";
+    message.append(1, letter).append("' is not a drive letter (A to Z)");
+    return Error{message};
   }
   if (hostDirectory.empty()) {
     return Error{"drive " + std::string(1, AsciiUpper(letter)) +

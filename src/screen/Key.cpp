@@ -99,7 +99,8 @@ std::string Key::Name() const {
   }
   if (code_ >= 1 && code_ <= 26) return std::string("Ctrl-") + static_cast<char>('A' + code_ - 1);
   if (code_ > 32 && code_ < 127) return std::string(1, static_cast<char>(code_));
-  return "#" + std::to_string(code_);
+  std::string name = "#";
+  return name.append(std::to_string(code_));
 }
 
 void PrintTo(const Key& key, std::ostream* os) { *os << key.Name(); }

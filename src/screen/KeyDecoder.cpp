@@ -1,0 +1,314 @@
+// KeyDecoder: the key table (terminfo names and xterm sequences -> PC keys),
+// its binding to a terminal, and the decoder of Escape, Alt and characters.
+#include "screen/KeyDecoder.h"
+
+#include <array>
+
+#include "screen/Cp437.h"
+
+namespace kestrel {
+namespace {
+
+constexpr Key Scan(int code) { return Key::Extended(static_cast<std::uint8_t>(code)); }
+
+// PC scan codes that have no constant in Key.h: the keys exist on the PC, so
+// they arrive as themselves, and a screen that has no use for them ignores
+// them as it would there.
+constexpr Key kShiftTab = Scan(15);
+constexpr Key kF11 = Scan(133), kF12 = Scan(134);
+constexpr Key kCtrlUp = Scan(141), kCtrlDown = Scan(145);
+constexpr Key kCtrlIns = Scan(146), kCtrlDel = Scan(147);
+constexpr Key ShiftF(int n) { return Scan(83 + n); }  // Shift-F1..F10: 84..93
+constexpr Key CtrlF(int n) { return Scan(93 + n); }   // Ctrl-F1..F10: 94..103
+
+constexpr std::nullopt_t kNoAlt = std::nullopt;
+
+// The table. Shifted grey keys give the plain key's scan code, as on the PC.
+// xterm numbers its function keys with modifiers: kf13-kf24 Shift-F1..F12,
+// kf25-kf36 Ctrl-F1..F12, kf49-kf60 Alt-F1..F12; tmux and screen entries
+// follow it. Shift-Fn and Ctrl-Fn stand in for Alt-Fn where Kestrel uses
+// Alt-Fn (1..6, 10); the others keep their own PC codes.
+constexpr std::array kRows = {
+    // Cursor and editing keys. The sequence is the form sent outside keypad
+    // transmit mode, or by terminals whose entry says otherwise.
+    KeyRow{"kcuu1", "\x1b[A", keys::Up, kNoAlt},
+    KeyRow{"kcud1", "\x1b[B", keys::Down, kNoAlt},
+    KeyRow{"kcub1", "\x1b[D", keys::Left, keys::CtrlLeft},
+    KeyRow{"kcuf1", "\x1b[C", keys::Right, keys::CtrlRight},
+    KeyRow{"khome", "\x1b[H", keys::Home, kNoAlt},
+    KeyRow{"kend", "\x1b[F", keys::End, kNoAlt},
+    KeyRow{"", "\x1bOH", keys::Home, kNoAlt},
+    KeyRow{"", "\x1bOF", keys::End, kNoAlt},
+    KeyRow{"", "\x1b[1~", keys::Home, kNoAlt},
+    KeyRow{"", "\x1b[4~", keys::End, kNoAlt},
+    KeyRow{"", "\x1b[7~", keys::Home, kNoAlt},
+    KeyRow{"", "\x1b[8~", keys::End, kNoAlt},
+    KeyRow{"kpp", "\x1b[5~", keys::PgUp, keys::CtrlPgUp},
+    KeyRow{"knp", "\x1b[6~", keys::PgDn, keys::CtrlPgDn},
+    KeyRow{"kich1", "\x1b[2~", keys::Ins, kNoAlt},
+    KeyRow{"kdch1", "\x1b[3~", keys::Del, kNoAlt},
+    // The keypad with num lock off, and the editing keys of older keyboards.
+    KeyRow{"ka1", "", keys::Home, kNoAlt},
+    KeyRow{"ka3", "", keys::PgUp, kNoAlt},
+    KeyRow{"kc1", "", keys::End, kNoAlt},
+    KeyRow{"kc3", "", keys::PgDn, kNoAlt},
+    KeyRow{"kbeg", "", keys::Home, kNoAlt},
+    KeyRow{"kfnd", "", keys::Home, kNoAlt},
+    KeyRow{"kslt", "", keys::End, kNoAlt},
+    // Characters the terminal sends as keys.
+    KeyRow{"kbs", "", keys::Backspace, kNoAlt},
+    KeyRow{"kent", "", keys::Enter, kNoAlt},
+    KeyRow{"kcbt", "\x1b[Z", kShiftTab, kNoAlt},
+    // Shift.
+    KeyRow{"kri", "\x1b[1;2A", keys::Up, kNoAlt},
+    KeyRow{"kUP", "", keys::Up, kNoAlt},
+    KeyRow{"kind", "\x1b[1;2B", keys::Down, kNoAlt},
+    KeyRow{"kDN", "", keys::Down, kNoAlt},
+    KeyRow{"kLFT", "\x1b[1;2D", keys::Left, kNoAlt},
+    KeyRow{"kRIT", "\x1b[1;2C", keys::Right, kNoAlt},
+    KeyRow{"kHOM", "\x1b[1;2H", keys::Home, kNoAlt},
+    KeyRow{"kEND", "\x1b[1;2F", keys::End, kNoAlt},
+    KeyRow{"kPRV", "\x1b[5;2~", keys::PgUp, kNoAlt},
+    KeyRow{"kNXT", "\x1b[6;2~", keys::PgDn, kNoAlt},
+    KeyRow{"kIC", "\x1b[2;2~", keys::Ins, kNoAlt},
+    KeyRow{"kDC", "\x1b[3;2~", keys::Del, kNoAlt},
+    // Ctrl.
+    KeyRow{"kLFT5", "\x1b[1;5D", keys::CtrlLeft, kNoAlt},
+    KeyRow{"kRIT5", "\x1b[1;5C", keys::CtrlRight, kNoAlt},
+    KeyRow{"kHOM5", "\x1b[1;5H", keys::CtrlHome, kNoAlt},
+    KeyRow{"kEND5", "\x1b[1;5F", keys::CtrlEnd, kNoAlt},
+    KeyRow{"kPRV5", "\x1b[5;5~", keys::CtrlPgUp, kNoAlt},
+    KeyRow{"kNXT5", "\x1b[6;5~", keys::CtrlPgDn, kNoAlt},
+    KeyRow{"kUP5", "\x1b[1;5A", kCtrlUp, kNoAlt},
+    KeyRow{"kDN5", "\x1b[1;5B", kCtrlDown, kNoAlt},
+    KeyRow{"kIC5", "\x1b[2;5~", kCtrlIns, kNoAlt},
+    KeyRow{"kDC5", "\x1b[3;5~", kCtrlDel, kNoAlt},
+    // Alt: alternatives for the Ctrl keys desktops take for themselves.
+    KeyRow{"kLFT3", "\x1b[1;3D", keys::CtrlLeft, kNoAlt},
+    KeyRow{"kRIT3", "\x1b[1;3C", keys::CtrlRight, kNoAlt},
+    KeyRow{"kPRV3", "\x1b[5;3~", keys::CtrlPgUp, kNoAlt},
+    KeyRow{"kNXT3", "\x1b[6;3~", keys::CtrlPgDn, kNoAlt},
+    // Function keys; Escape then Fn is Alt-Fn.
+    KeyRow{"kf1", "\x1bOP", keys::F(1), keys::AltF(1)},
+    KeyRow{"kf2", "\x1bOQ", keys::F(2), keys::AltF(2)},
+    KeyRow{"kf3", "\x1bOR", keys::F(3), keys::AltF(3)},
+    KeyRow{"kf4", "\x1bOS", keys::F(4), keys::AltF(4)},
+    KeyRow{"", "\x1b[11~", keys::F(1), keys::AltF(1)},
+    KeyRow{"", "\x1b[12~", keys::F(2), keys::AltF(2)},
+    KeyRow{"", "\x1b[13~", keys::F(3), keys::AltF(3)},
+    KeyRow{"", "\x1b[14~", keys::F(4), keys::AltF(4)},
+    KeyRow{"kf5", "\x1b[15~", keys::F(5), keys::AltF(5)},
+    KeyRow{"kf6", "\x1b[17~", keys::F(6), keys::AltF(6)},
+    KeyRow{"kf7", "\x1b[18~", keys::F(7), keys::AltF(7)},
+    KeyRow{"kf8", "\x1b[19~", keys::F(8), keys::AltF(8)},
+    KeyRow{"kf9", "\x1b[20~", keys::F(9), keys::AltF(9)},
+    KeyRow{"kf10", "\x1b[21~", keys::F(10), keys::AltF(10)},
+    KeyRow{"kf11", "\x1b[23~", kF11, kNoAlt},
+    KeyRow{"kf12", "\x1b[24~", kF12, kNoAlt},
+    // Shift-F1..F10.
+    KeyRow{"kf13", "\x1b[1;2P", keys::AltF(1), kNoAlt},
+    KeyRow{"kf14", "\x1b[1;2Q", keys::AltF(2), kNoAlt},
+    KeyRow{"kf15", "\x1b[1;2R", keys::AltF(3), kNoAlt},
+    KeyRow{"kf16", "\x1b[1;2S", keys::AltF(4), kNoAlt},
+    KeyRow{"kf17", "\x1b[15;2~", keys::AltF(5), kNoAlt},
+    KeyRow{"kf18", "\x1b[17;2~", keys::AltF(6), kNoAlt},
+    KeyRow{"kf19", "\x1b[18;2~", ShiftF(7), kNoAlt},
+    KeyRow{"kf20", "\x1b[19;2~", ShiftF(8), kNoAlt},
+    KeyRow{"kf21", "\x1b[20;2~", ShiftF(9), kNoAlt},
+    KeyRow{"kf22", "\x1b[21;2~", keys::AltF(10), kNoAlt},
+    // Ctrl-F1..F10.
+    KeyRow{"kf25", "\x1b[1;5P", keys::AltF(1), kNoAlt},
+    KeyRow{"kf26", "\x1b[1;5Q", keys::AltF(2), kNoAlt},
+    KeyRow{"kf27", "\x1b[1;5R", keys::AltF(3), kNoAlt},
+    KeyRow{"kf28", "\x1b[1;5S", keys::AltF(4), kNoAlt},
+    KeyRow{"kf29", "\x1b[15;5~", keys::AltF(5), kNoAlt},
+    KeyRow{"kf30", "\x1b[17;5~", keys::AltF(6), kNoAlt},
+    KeyRow{"kf31", "\x1b[18;5~", CtrlF(7), kNoAlt},
+    KeyRow{"kf32", "\x1b[19;5~", CtrlF(8), kNoAlt},
+    KeyRow{"kf33", "\x1b[20;5~", CtrlF(9), kNoAlt},
+    KeyRow{"kf34", "\x1b[21;5~", keys::AltF(10), kNoAlt},
+    // Alt-F1..F10.
+    KeyRow{"kf49", "\x1b[1;3P", keys::AltF(1), kNoAlt},
+    KeyRow{"kf50", "\x1b[1;3Q", keys::AltF(2), kNoAlt},
+    KeyRow{"kf51", "\x1b[1;3R", keys::AltF(3), kNoAlt},
+    KeyRow{"kf52", "\x1b[1;3S", keys::AltF(4), kNoAlt},
+    KeyRow{"kf53", "\x1b[15;3~", keys::AltF(5), kNoAlt},
+    KeyRow{"kf54", "\x1b[17;3~", keys::AltF(6), kNoAlt},
+    KeyRow{"kf55", "\x1b[18;3~", keys::AltF(7), kNoAlt},
+    KeyRow{"kf56", "\x1b[19;3~", keys::AltF(8), kNoAlt},
+    KeyRow{"kf57", "\x1b[20;3~", keys::AltF(9), kNoAlt},
+    KeyRow{"kf58", "\x1b[21;3~", keys::AltF(10), kNoAlt},
+};
+
+bool IsLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// The bytes of a control sequence (ECMA-48): parameters and intermediates,
+// then one final byte.
+bool IsSequenceMiddle(char32_t c) { return c >= 0x20 && c <= 0x3F; }
+bool IsSequenceFinal(char32_t c) { return c >= 0x40 && c <= 0x7E; }
+
+}  // namespace
+
+std::span<const KeyRow> KeyTable() { return kRows; }
+
+KeyCodeMap BindKeyTable(TerminalKeySource& source) {
+  KeyCodeMap map;
+  auto bind = [&](const std::string& sequence, const KeyRow& row) {
+    int code = source.CodeOf(sequence);
+    if (code == 0) code = source.Define(sequence);
+    if (code > 0) map.emplace(code, &row);
+  };
+  for (const KeyRow& row : kRows) {
+    if (!row.capability.empty()) {
+      if (auto sequence = source.Capability(row.capability); sequence && !sequence->empty())
+        bind(*sequence, row);
+    }
+    if (!row.sequence.empty()) bind(std::string(row.sequence), row);
+  }
+  return map;
+}
+
+std::vector<std::string> KeyAlternativesHelp() {
+  return {
+      "F1 .. F10              Alt-1 .. Alt-9, Alt-0",
+      "Alt-F1 .. Alt-F6       Ctrl-F1 .. Ctrl-F6, or Shift-F1 .. Shift-F6",
+      "Alt-F10                Ctrl-F10 or Shift-F10",
+      "Ctrl-PgUp, Ctrl-PgDn   Alt-PgUp, Alt-PgDn",
+      "Ctrl-Left, Ctrl-Right  Alt-Left, Alt-Right",
+      "An Alt key is Escape followed at once by the key, as terminals send it",
+      "(in xterm, set metaSendsEscape); Escape pressed alone acts at once.",
+  };
+}
+
+void KeyDecoder::Feed(TerminalInput input, InputClock::time_point at) {
+  if (state_ != State::Ground && at - last_ >= kAltWindow) Settle();
+  if (state_ == State::Ground) {
+    Ground(input, at);
+  } else {
+    AfterEscape(input, at);
+  }
+}
+
+void KeyDecoder::Advance(InputClock::time_point now) {
+  if (state_ != State::Ground && now - last_ >= kAltWindow) Settle();
+}
+
+std::optional<InputClock::time_point> KeyDecoder::Deadline() const {
+  if (state_ == State::Ground) return std::nullopt;
+  return last_ + kAltWindow;
+}
+
+Key KeyDecoder::PopKey() {
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+int KeyDecoder::TakeRefused() {
+  const int n = refused_;
+  refused_ = 0;
+  return n;
+}
+
+void KeyDecoder::Clear() {
+  keys_.clear();
+  state_ = State::Ground;
+}
+
+void KeyDecoder::Ground(TerminalInput input, InputClock::time_point at) {
+  if (input.kind == TerminalInput::Kind::KeyCode) {
+    if (auto it = codes_.find(static_cast<int>(input.value)); it != codes_.end())
+      keys_.push_back(it->second->key);
+    return;
+  }
+  const char32_t c = input.value;
+  switch (c) {
+    case 27:
+      state_ = State::Escape;
+      last_ = at;
+      return;
+    case 8:
+    case 127:
+      keys_.push_back(keys::Backspace);
+      return;
+    case 10:
+    case 13:
+      keys_.push_back(keys::Enter);
+      return;
+    case 0:  // Ctrl-Space: the PC has no character for it
+      return;
+    default:
+      break;
+  }
+  if (auto byte = UnicodeToCp437(c)) {
+    keys_.push_back(Key::Char(*byte));
+  } else {
+    ++refused_;
+  }
+}
+
+void KeyDecoder::AfterEscape(TerminalInput input, InputClock::time_point at) {
+  const bool isChar = input.kind == TerminalInput::Kind::Character;
+  const char32_t c = input.value;
+  switch (state_) {
+    case State::Escape:
+      state_ = State::Ground;
+      if (!isChar) {
+        auto it = codes_.find(static_cast<int>(input.value));
+        if (it != codes_.end() && it->second->alt) keys_.push_back(*it->second->alt);
+        return;
+      }
+      if (c == 27) {  // the first Escape stands alone; the second may begin an Alt key
+        keys_.push_back(keys::Escape);
+        state_ = State::Escape;
+        last_ = at;
+      } else if (c == '[') {
+        state_ = State::Csi;
+        last_ = at;
+      } else if (c == 'O') {
+        state_ = State::EscapeO;
+        last_ = at;
+      } else if (IsLetter(c)) {
+        keys_.push_back(keys::Alt(static_cast<char>(c)));
+      } else if (c >= '1' && c <= '9') {
+        keys_.push_back(keys::F(static_cast<int>(c - '0')));
+      } else if (c == '0') {
+        keys_.push_back(keys::F(10));
+      }
+      // Anything else after Escape has no PC meaning and is dropped.
+      return;
+    case State::Csi:
+      if (isChar && IsSequenceMiddle(c)) {
+        last_ = at;
+        return;
+      }
+      state_ = State::Ground;
+      if (isChar && IsSequenceFinal(c)) return;  // the end of a sequence nobody knows
+      Ground(input, at);
+      return;
+    case State::EscapeO:
+      if (isChar && IsSequenceFinal(c)) {
+        state_ = State::Ground;
+        return;
+      }
+      if (isChar && IsSequenceMiddle(c)) {  // "ESC O 2 P": an older form with parameters
+        state_ = State::Csi;
+        last_ = at;
+        return;
+      }
+      keys_.push_back(keys::Alt('O'));
+      state_ = State::Ground;
+      Ground(input, at);
+      return;
+    case State::Ground:
+      Ground(input, at);
+      return;
+  }
+}
+
+void KeyDecoder::Settle() {
+  if (state_ == State::Escape) keys_.push_back(keys::Escape);
+  if (state_ == State::EscapeO) keys_.push_back(keys::Alt('O'));
+  state_ = State::Ground;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,123 @@
+// KeyDecoder: terminal input to PC keys. The terminal library hands over key
+// codes (its numbers for the keys it recognised) and typed Unicode
+// characters; one table of rows says which PC key each terminal key is.
+// Decoding is a function of the events and their times alone, so Escape
+// versus Alt is decided here and tested without waiting. Nothing in this
+// module talks to the terminal.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "screen/Key.h"
+
+namespace kestrel {
+
+// One row of the key table: a key as the terminal knows it and the PC key it
+// stands for.
+struct KeyRow {
+  // The terminfo capability that holds the key's sequence ("kcuu1", "kRIT5",
+  // "kf25"); empty for a row that only teaches a sequence.
+  std::string_view capability;
+  // The sequence xterm-like terminals send for the key, taught to the terminal
+  // library when the terminal's entry lacks it; empty for none.
+  std::string_view sequence;
+  Key key;                  // the PC key
+  std::optional<Key> alt;   // the PC key for Escape (Alt) followed by this key
+};
+
+// Every terminal key Kestrel knows, in one table.
+std::span<const KeyRow> KeyTable();
+
+// What the terminal library knows about keys; the terminal backend answers
+// from terminfo, tests answer from a made-up terminal.
+class TerminalKeySource {
+ public:
+  virtual ~TerminalKeySource() = default;
+  // The string of a terminfo capability, if the terminal's entry has one.
+  virtual std::optional<std::string> Capability(std::string_view name) = 0;
+  // The key code the library returns for a sequence: above 0 the code, 0 when
+  // the sequence is unknown, below 0 when it clashes with another one.
+  virtual int CodeOf(const std::string& sequence) = 0;
+  // Teaches the library a sequence; returns the new key code, or 0 on failure.
+  virtual int Define(const std::string& sequence) = 0;
+};
+
+// Terminal key code -> the row of the key table it stands for.
+using KeyCodeMap = std::unordered_map<int, const KeyRow*>;
+
+// Binds the key table to a terminal: each row's capability and sequence are
+// looked up, and sequences the library does not know are taught to it. The
+// first row to claim a code keeps it.
+KeyCodeMap BindKeyTable(TerminalKeySource& source);
+
+// The alternatives for keys that desktop terminals commonly keep for
+// themselves, as lines of help text (no heading, no indentation, at most 76
+// columns each): "Ctrl-PgUp, Ctrl-PgDn   Alt-PgUp, Alt-PgDn".
+std::vector<std::string> KeyAlternativesHelp();
+
+// One event read from the terminal: a key code of the terminal library, or a
+// typed character.
+struct TerminalInput {
+  enum class Kind : std::uint8_t { KeyCode, Character };
+  Kind kind = Kind::Character;
+  std::uint32_t value = 0;
+
+  static constexpr TerminalInput Code(int code) {
+    return {Kind::KeyCode, static_cast<std::uint32_t>(code)};
+  }
+  static constexpr TerminalInput Char(char32_t c) { return {Kind::Character, c}; }
+};
+
+using InputClock = std::chrono::steady_clock;
+
+class KeyDecoder {
+ public:
+  // How soon after Escape a key must follow to count as one Alt key
+  // (terminals send Alt+key as Escape and the key together).
+  static constexpr std::chrono::milliseconds kAltWindow{20};
+
+  explicit KeyDecoder(KeyCodeMap codes = {}) : codes_(std::move(codes)) {}
+
+  // An event read from the terminal at time `at`; times never go backwards.
+  void Feed(TerminalInput input, InputClock::time_point at);
+  // Nothing more arrived up to `now`: an Escape left waiting past its window
+  // is settled.
+  void Advance(InputClock::time_point now);
+  // The time by which Advance must be called to settle a waiting Escape;
+  // nothing when nothing waits (the backend may block for good).
+  std::optional<InputClock::time_point> Deadline() const;
+
+  bool HasKey() const { return !keys_.empty(); }
+  // The oldest decoded key; only when HasKey().
+  Key PopKey();
+  // Typed characters refused since the last call (no code page 437 form);
+  // the backend beeps for them.
+  int TakeRefused();
+  // Throws away decoded keys and anything half decoded.
+  void Clear();
+
+ private:
+  // After Escape: waiting for what follows, inside an unknown CSI sequence
+  // ("ESC [ ..."), or after "ESC O" (Alt-O, or an unknown SS3 sequence).
+  enum class State : std::uint8_t { Ground, Escape, Csi, EscapeO };
+
+  void Ground(TerminalInput input, InputClock::time_point at);
+  void AfterEscape(TerminalInput input, InputClock::time_point at);
+  void Settle();  // the pending state's window has passed
+
+  KeyCodeMap codes_;
+  std::deque<Key> keys_;
+  State state_ = State::Ground;
+  InputClock::time_point last_{};  // time of the event that put us in state_
+  int refused_ = 0;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,86 @@
+// Terminal: the Console on a real terminal, through ncurses; the one place
+// that talks to the terminal. Before each blocking key read the TextScreen
+// is presented, sending only the cells changed since the last frame; keys go
+// through KeyDecoder. Terminal coordinates here are 0-based; screen row r
+// shows on terminal row r - 1 - shift, where the shift is 0, or 1 on a
+// terminal of 24 rows while the work is on the bottom row.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screen/Console.h"
+#include "screen/TerminalColors.h"
+#include "screen/TextScreen.h"
+
+namespace kestrel {
+
+struct TerminalOptions {
+  std::FILE* input = nullptr;   // nullptr: stdin
+  std::FILE* output = nullptr;  // nullptr: stdout
+  std::string type;             // terminfo name; empty: $TERM
+  // SIGTERM, SIGHUP and SIGINT restore the terminal and then end the program
+  // with the signal's usual status. Only one console at a time catches them.
+  bool catchSignals = true;
+  // A fixed size, for output that is not a terminal; 0: the terminal's own.
+  int rows = 0, columns = 0;
+  // Overrides the choice made from NO_COLOR and the terminal's colours.
+  std::optional<bool> monochrome;
+};
+
+class TerminalConsole : public Console {
+ public:
+  // The terminal on stdin and stdout, as $TERM describes it.
+  explicit TerminalConsole(TextScreen& screen);
+  // Throws std::runtime_error when the terminal cannot be set up.
+  TerminalConsole(TextScreen& screen, const TerminalOptions& options);
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  Key ReadKey() override;
+  bool KeyWaiting() override;
+  void FlushKeys() override;
+  void Beep() override;
+  void Suspend() override;
+  void Resume() override;
+
+  // Sends what changed on the screen since the last frame (ReadKey does this
+  // before it waits).
+  void Present();
+
+  ColorDepth Colors() const;
+  int Rows() const;
+  int Columns() const;
+  // What was last sent to a terminal cell: for tests and tools.
+  struct ShownCell {
+    char32_t glyph = U' ';
+    CellLook look;
+  };
+  ShownCell Shown(int row, int column) const;
+  // Where the terminal's cursor was last put, and its visibility as given to
+  // curs_set (0 hidden, 1 normal, 2 block).
+  struct ShownCursor {
+    int row = 0, column = 0, visibility = 0;
+  };
+  ShownCursor Cursor() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Whether a terminal of this size can show the screen (24 of its 25 rows at
+// least).
+bool BigEnough(int rows, int columns);
+// The shift (0 or 1) that keeps the work row in view on a terminal of `rows`
+// rows: 1 once the work is on row 25, 0 once it is on row 1, else unchanged.
+int RowShift(int rows, int shift, int workRow);
+// The lines shown, centred, while the terminal is too small, wrapped to fit
+// `columns`.
+std::vector<std::string> TooSmallMessage(int rows, int columns);
+
+}  // namespace kestrel

@@ -1,0 +1,409 @@
+#include "screen/KeyDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace kestrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A made-up terminal library: the capabilities of an entry, each bound to a
+// code as ncurses binds the key capabilities it finds, and sequences taught
+// later getting fresh codes.
+class FakeTerminal : public TerminalKeySource {
+ public:
+  explicit FakeTerminal(std::map<std::string, std::string> capabilities)
+      : capabilities_(std::move(capabilities)) {
+    for (const auto& [name, sequence] : capabilities_) codes_.emplace(sequence, nextCode_++);
+  }
+
+  std::optional<std::string> Capability(std::string_view name) override {
+    auto it = capabilities_.find(std::string(name));
+    if (it == capabilities_.end()) return std::nullopt;
+    return it->second;
+  }
+  int CodeOf(const std::string& sequence) override {
+    auto it = codes_.find(sequence);
+    return it == codes_.end() ? 0 : it->second;
+  }
+  int Define(const std::string& sequence) override {
+    taught_.insert(sequence);
+    return codes_.emplace(sequence, nextCode_++).first->second;
+  }
+
+  bool Taught(const std::string& sequence) const { return taught_.count(sequence) > 0; }
+
+ private:
+  std::map<std::string, std::string> capabilities_;
+  std::map<std::string, int> codes_;
+  std::set<std::string> taught_;
+  int nextCode_ = 1000;
+};
+
+// The key entries of xterm-256color (as infocmp -x shows them), cut to the
+// keys Kestrel reads.
+std::map<std::string, std::string> XtermEntry() {
+  return {
+      {"kcuu1", "\x1bOA"},     {"kcud1", "\x1bOB"},     {"kcub1", "\x1bOD"},
+      {"kcuf1", "\x1bOC"},     {"khome", "\x1bOH"},     {"kend", "\x1bOF"},
+      {"kpp", "\x1b[5~"},      {"knp", "\x1b[6~"},      {"kich1", "\x1b[2~"},
+      {"kdch1", "\x1b[3~"},    {"kbs", "\x7f"},         {"kent", "\x1bOM"},
+      {"kcbt", "\x1b[Z"},      {"ka1", "\x1bOw"},       {"kc1", "\x1bOq"},
+      {"ka3", "\x1bOy"},       {"kc3", "\x1bOs"},       {"kbeg", "\x1bOE"},
+      {"kf1", "\x1bOP"},       {"kf2", "\x1bOQ"},       {"kf3", "\x1bOR"},
+      {"kf4", "\x1bOS"},       {"kf5", "\x1b[15~"},     {"kf6", "\x1b[17~"},
+      {"kf7", "\x1b[18~"},     {"kf8", "\x1b[19~"},     {"kf9", "\x1b[20~"},
+      {"kf10", "\x1b[21~"},    {"kf13", "\x1b[1;2P"},   {"kf17", "\x1b[15;2~"},
+      {"kf22", "\x1b[21;2~"},  {"kf25", "\x1b[1;5P"},   {"kf30", "\x1b[17;5~"},
+      {"kf31", "\x1b[18;5~"},  {"kf34", "\x1b[21;5~"},  {"kf49", "\x1b[1;3P"},
+      {"kf58", "\x1b[21;3~"},  {"kri", "\x1b[1;2A"},    {"kind", "\x1b[1;2B"},
+      {"kLFT", "\x1b[1;2D"},   {"kRIT", "\x1b[1;2C"},   {"kLFT5", "\x1b[1;5D"},
+      {"kRIT5", "\x1b[1;5C"},  {"kHOM5", "\x1b[1;5H"},  {"kEND5", "\x1b[1;5F"},
+      {"kPRV5", "\x1b[5;5~"},  {"kNXT5", "\x1b[6;5~"},  {"kLFT3", "\x1b[1;3D"},
+      {"kRIT3", "\x1b[1;3C"},  {"kPRV3", "\x1b[5;3~"},  {"kNXT3", "\x1b[6;3~"},
+      {"kDC5", "\x1b[3;5~"},
+  };
+}
+
+// screen-256color, the usual TERM inside tmux: no modified keys at all,
+// though tmux sends them the xterm way.
+std::map<std::string, std::string> ScreenEntry() {
+  return {
+      {"kcuu1", "\x1bOA"}, {"kcud1", "\x1bOB"}, {"kcub1", "\x1bOD"},  {"kcuf1", "\x1bOC"},
+      {"khome", "\x1b[1~"}, {"kend", "\x1b[4~"}, {"kpp", "\x1b[5~"},  {"knp", "\x1b[6~"},
+      {"kich1", "\x1b[2~"}, {"kdch1", "\x1b[3~"}, {"kbs", "\x7f"},    {"kcbt", "\x1b[Z"},
+      {"kf1", "\x1bOP"},   {"kf2", "\x1bOQ"},   {"kf3", "\x1bOR"},    {"kf4", "\x1bOS"},
+      {"kf5", "\x1b[15~"}, {"kf6", "\x1b[17~"}, {"kf7", "\x1b[18~"},  {"kf8", "\x1b[19~"},
+      {"kf9", "\x1b[20~"}, {"kf10", "\x1b[21~"}, {"kf11", "\x1b[23~"}, {"kf12", "\x1b[24~"},
+  };
+}
+
+const InputClock::time_point t0{};
+
+// Decodes what a terminal sends for one key, through the library's code.
+Key KeyFor(FakeTerminal& terminal, const KeyCodeMap& map, const std::string& sequence) {
+  KeyDecoder decoder(map);
+  const int code = terminal.CodeOf(sequence);
+  if (code <= 0) return Key::Char(0);
+  decoder.Feed(TerminalInput::Code(code), t0);
+  return decoder.HasKey() ? decoder.PopKey() : Key::Char(0);
+}
+
+struct SequenceCase {
+  const char* sequence;
+  Key key;
+};
+
+// What a PC program must receive for what the terminal sends, whatever the
+// terminal's entry calls it.
+const SequenceCase kSequences[] = {
+    {"\x1bOA", keys::Up},              {"\x1b[A", keys::Up},
+    {"\x1bOB", keys::Down},            {"\x1b[B", keys::Down},
+    {"\x1bOD", keys::Left},            {"\x1b[D", keys::Left},
+    {"\x1bOC", keys::Right},           {"\x1b[C", keys::Right},
+    {"\x1bOH", keys::Home},            {"\x1b[H", keys::Home},
+    {"\x1b[1~", keys::Home},           {"\x1b[7~", keys::Home},
+    {"\x1bOF", keys::End},             {"\x1b[F", keys::End},
+    {"\x1b[4~", keys::End},            {"\x1b[8~", keys::End},
+    {"\x1b[5~", keys::PgUp},           {"\x1b[6~", keys::PgDn},
+    {"\x1b[2~", keys::Ins},            {"\x1b[3~", keys::Del},
+    {"\x1b[Z", Key::Extended(15)},     {"\x7f", keys::Backspace},
+    // Function keys, both forms of F1..F4.
+    {"\x1bOP", keys::F(1)},            {"\x1b[11~", keys::F(1)},
+    {"\x1bOQ", keys::F(2)},            {"\x1b[12~", keys::F(2)},
+    {"\x1bOR", keys::F(3)},            {"\x1b[13~", keys::F(3)},
+    {"\x1bOS", keys::F(4)},            {"\x1b[14~", keys::F(4)},
+    {"\x1b[15~", keys::F(5)},          {"\x1b[17~", keys::F(6)},
+    {"\x1b[18~", keys::F(7)},          {"\x1b[19~", keys::F(8)},
+    {"\x1b[20~", keys::F(9)},          {"\x1b[21~", keys::F(10)},
+    {"\x1b[23~", Key::Extended(133)},  {"\x1b[24~", Key::Extended(134)},
+    // Alt-F1..F10, and Ctrl-Fn and Shift-Fn standing in for them.
+    {"\x1b[1;3P", keys::AltF(1)},      {"\x1b[1;3Q", keys::AltF(2)},
+    {"\x1b[1;3R", keys::AltF(3)},      {"\x1b[1;3S", keys::AltF(4)},
+    {"\x1b[15;3~", keys::AltF(5)},     {"\x1b[17;3~", keys::AltF(6)},
+    {"\x1b[18;3~", keys::AltF(7)},     {"\x1b[19;3~", keys::AltF(8)},
+    {"\x1b[20;3~", keys::AltF(9)},     {"\x1b[21;3~", keys::AltF(10)},
+    {"\x1b[1;5P", keys::AltF(1)},      {"\x1b[1;5Q", keys::AltF(2)},
+    {"\x1b[1;5R", keys::AltF(3)},      {"\x1b[1;5S", keys::AltF(4)},
+    {"\x1b[15;5~", keys::AltF(5)},     {"\x1b[17;5~", keys::AltF(6)},
+    {"\x1b[21;5~", keys::AltF(10)},    {"\x1b[18;5~", Key::Extended(100)},
+    {"\x1b[1;2P", keys::AltF(1)},      {"\x1b[1;2Q", keys::AltF(2)},
+    {"\x1b[1;2R", keys::AltF(3)},      {"\x1b[1;2S", keys::AltF(4)},
+    {"\x1b[15;2~", keys::AltF(5)},     {"\x1b[17;2~", keys::AltF(6)},
+    {"\x1b[21;2~", keys::AltF(10)},    {"\x1b[20;2~", Key::Extended(92)},
+    // Ctrl keys, and Alt standing in for those desktops take.
+    {"\x1b[1;5D", keys::CtrlLeft},     {"\x1b[1;5C", keys::CtrlRight},
+    {"\x1b[1;5H", keys::CtrlHome},     {"\x1b[1;5F", keys::CtrlEnd},
+    {"\x1b[5;5~", keys::CtrlPgUp},     {"\x1b[6;5~", keys::CtrlPgDn},
+    {"\x1b[1;3D", keys::CtrlLeft},     {"\x1b[1;3C", keys::CtrlRight},
+    {"\x1b[5;3~", keys::CtrlPgUp},     {"\x1b[6;3~", keys::CtrlPgDn},
+    {"\x1b[3;5~", Key::Extended(147)}, {"\x1b[2;5~", Key::Extended(146)},
+    // Shifted grey keys are the plain keys, as on the PC.
+    {"\x1b[1;2A", keys::Up},           {"\x1b[1;2B", keys::Down},
+    {"\x1b[1;2D", keys::Left},         {"\x1b[1;2C", keys::Right},
+    {"\x1b[1;2H", keys::Home},         {"\x1b[1;2F", keys::End},
+    {"\x1b[5;2~", keys::PgUp},         {"\x1b[3;2~", keys::Del},
+};
+
+class KeyTableOnTerminal : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(KeyTableOnTerminal, EverySequenceIsItsPcKey) {
+  FakeTerminal terminal(GetParam() == "xterm" ? XtermEntry() : ScreenEntry());
+  const KeyCodeMap map = BindKeyTable(terminal);
+  for (const auto& c : kSequences) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.sequence)));
+    EXPECT_EQ(KeyFor(terminal, map, c.sequence), c.key);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, KeyTableOnTerminal, ::testing::Values("xterm", "screen"),
+                         [](const auto& info) { return info.param; });
+
+TEST(KeyTable, TeachesOnlyWhatTheEntryLacks) {
+  FakeTerminal xterm(XtermEntry());
+  BindKeyTable(xterm);
+  EXPECT_FALSE(xterm.Taught("\x1b[1;5C"));  // the entry's kRIT5
+  EXPECT_FALSE(xterm.Taught("\x1b[1;3P"));  // its kf49
+  EXPECT_TRUE(xterm.Taught("\x1b[A"));      // the form outside keypad mode
+
+  FakeTerminal screen(ScreenEntry());
+  BindKeyTable(screen);
+  EXPECT_TRUE(screen.Taught("\x1b[1;5C"));
+  EXPECT_TRUE(screen.Taught("\x1b[5;3~"));
+  EXPECT_FALSE(screen.Taught("\x1b[1~"));   // its khome
+  EXPECT_FALSE(screen.Taught("\x1bOP"));
+}
+
+TEST(KeyTable, AnEntrysOwnSequencesCountByCapability) {
+  // The Linux console's F1 and keypad Enter differ from xterm's.
+  FakeTerminal linux({{"kf1", "\x1b[[A"}, {"kent", "\x1bOM"}, {"ka1", "\x1b[1~"},
+                      {"kRIT5", "\x1b[1;5C"}, {"kb2", "\x1b[G"}});
+  const KeyCodeMap map = BindKeyTable(linux);
+  EXPECT_EQ(KeyFor(linux, map, "\x1b[[A"), keys::F(1));
+  EXPECT_EQ(KeyFor(linux, map, "\x1bOM"), keys::Enter);
+  EXPECT_EQ(KeyFor(linux, map, "\x1b[1~"), keys::Home);
+  EXPECT_EQ(KeyFor(linux, map, "\x1b[1;5C"), keys::CtrlRight);
+  // A key the table does not know decodes to nothing.
+  KeyDecoder decoder(map);
+  decoder.Feed(TerminalInput::Code(linux.CodeOf("\x1b[G")), t0);
+  EXPECT_FALSE(decoder.HasKey());
+}
+
+TEST(KeyTable, RowsNeverDisagreeAboutASequenceOrName) {
+  std::map<std::string_view, const KeyRow*> bySequence, byCapability;
+  for (const KeyRow& row : KeyTable()) {
+    EXPECT_FALSE(row.capability.empty() && row.sequence.empty());
+    if (!row.capability.empty()) {
+      EXPECT_TRUE(byCapability.emplace(row.capability, &row).second) << row.capability;
+    }
+    if (row.sequence.empty()) continue;
+    EXPECT_EQ(row.sequence[0], '\x1b');
+    auto [it, fresh] = bySequence.emplace(row.sequence, &row);
+    if (!fresh) {
+      EXPECT_EQ(it->second->key, row.key) << testing::PrintToString(std::string(row.sequence));
+      EXPECT_EQ(it->second->alt, row.alt);
+    }
+  }
+}
+
+TEST(KeyAlternatives, HelpFitsEightyColumnsWhenIndented) {
+  const auto lines = KeyAlternativesHelp();
+  ASSERT_GE(lines.size(), 5u);
+  for (const auto& line : lines) {
+    EXPECT_LE(line.size(), 76u) << line;
+    EXPECT_NE(line.front(), ' ') << line;
+  }
+}
+
+// ---- The decoder ----------------------------------------------------------
+
+class KeyDecoderTest : public ::testing::Test {
+ protected:
+  KeyDecoderTest() : terminal_(XtermEntry()), decoder_(BindKeyTable(terminal_)) {}
+
+  void Char(char32_t c, InputClock::duration at = 0ms) {
+    decoder_.Feed(TerminalInput::Char(c), t0 + at);
+  }
+  void Text(std::u32string_view text, InputClock::duration at = 0ms) {
+    for (char32_t c : text) Char(c, at);
+  }
+  void Code(const std::string& sequence, InputClock::duration at = 0ms) {
+    decoder_.Feed(TerminalInput::Code(terminal_.CodeOf(sequence)), t0 + at);
+  }
+  std::vector<Key> Keys() {
+    std::vector<Key> out;
+    while (decoder_.HasKey()) out.push_back(decoder_.PopKey());
+    return out;
+  }
+
+  FakeTerminal terminal_;
+  KeyDecoder decoder_;
+};
+
+TEST_F(KeyDecoderTest, CharactersBecomePcCharacters) {
+  struct Case {
+    char32_t typed;
+    std::optional<Key> key;  // nothing: not delivered
+  };
+  const Case cases[] = {
+      {U'a', Key::Char('a')},    {U'Z', Key::Char('Z')},    {U'~', Key::Char('~')},
+      {U' ', keys::Space},       {9, keys::Tab},            {13, keys::Enter},
+      {10, keys::Enter},         {8, keys::Backspace},      {127, keys::Backspace},
+      {3, keys::Ctrl('c')},      {19, keys::Ctrl('s')},     {17, keys::Ctrl('q')},
+      {26, keys::Ctrl('z')},     {28, Key::Char(28)},       {0, std::nullopt},
+      {U'é', Key::Char(0x82)},   {U'Ç', Key::Char(0x80)},   {U'╔', Key::Char(0xC9)},
+      {U'░', Key::Char(0xB0)},   {U'ß', Key::Char(0xE1)},   {U'€', std::nullopt},
+      {U'中', std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<std::uint32_t>(c.typed));
+    Char(c.typed);
+    const auto keys = Keys();
+    if (c.key) {
+      EXPECT_EQ(keys, std::vector<Key>{*c.key});
+    } else {
+      EXPECT_TRUE(keys.empty());
+    }
+  }
+}
+
+TEST_F(KeyDecoderTest, RefusedCharactersAreCountedForTheBeep) {
+  Text(U"€a中");
+  EXPECT_EQ(Keys(), std::vector<Key>{Key::Char('a')});
+  EXPECT_EQ(decoder_.TakeRefused(), 2);
+  EXPECT_EQ(decoder_.TakeRefused(), 0);
+  Char(0);  // Ctrl-Space is dropped quietly
+  EXPECT_EQ(decoder_.TakeRefused(), 0);
+}
+
+TEST_F(KeyDecoderTest, LoneEscapeWaitsOutItsWindow) {
+  Char(27);
+  EXPECT_FALSE(decoder_.HasKey());
+  ASSERT_TRUE(decoder_.Deadline());
+  EXPECT_EQ(*decoder_.Deadline(), t0 + KeyDecoder::kAltWindow);
+  decoder_.Advance(t0 + KeyDecoder::kAltWindow - 1ms);
+  EXPECT_FALSE(decoder_.HasKey());
+  decoder_.Advance(t0 + KeyDecoder::kAltWindow);
+  EXPECT_EQ(Keys(), std::vector<Key>{keys::Escape});
+  EXPECT_FALSE(decoder_.Deadline());
+}
+
+TEST_F(KeyDecoderTest, WhatFollowsEscapeAtOnceIsOneAltKey) {
+  struct Case {
+    const char* name;
+    std::u32string after;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"letter", U"x", {keys::Alt('x')}},
+      {"capital letter", U"X", {keys::Alt('x')}},
+      {"digit 1", U"1", {keys::F(1)}},
+      {"digit 9", U"9", {keys::F(9)}},
+      {"digit 0", U"0", {keys::F(10)}},
+      {"no PC meaning", U"-a", {Key::Char('a')}},
+      {"Escape", U"\x1bx", {keys::Escape, keys::Alt('x')}},
+      {"unknown CSI", U"[1;9Cb", {Key::Char('b')}},
+      {"unknown SS3", U"Oxb", {Key::Char('b')}},
+      {"SS3 with parameters", U"O2Pb", {Key::Char('b')}},
+      {"Alt-O then a control", U"O\t", {keys::Alt('o'), keys::Tab}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    decoder_.Clear();
+    Char(27);
+    Text(c.after, 5ms);
+    decoder_.Advance(t0 + 5ms);
+    EXPECT_EQ(Keys(), c.keys);
+    EXPECT_FALSE(decoder_.Deadline());
+  }
+}
+
+TEST_F(KeyDecoderTest, AKeyAfterTheWindowIsEscapeAndItself) {
+  Char(27);
+  Char(U'x', KeyDecoder::kAltWindow);
+  EXPECT_EQ(Keys(), (std::vector<Key>{keys::Escape, Key::Char('x')}));
+  Char(27, 100ms);
+  Code("\x1bOA", 100ms + KeyDecoder::kAltWindow);
+  EXPECT_EQ(Keys(), (std::vector<Key>{keys::Escape, keys::Up}));
+}
+
+TEST_F(KeyDecoderTest, EscapeThenATableKeyIsItsAltVariant) {
+  struct Case {
+    const char* sequence;
+    std::optional<Key> key;
+  };
+  const Case cases[] = {
+      {"\x1bOD", keys::CtrlLeft},   {"\x1bOC", keys::CtrlRight}, {"\x1b[5~", keys::CtrlPgUp},
+      {"\x1b[6~", keys::CtrlPgDn},  {"\x1bOP", keys::AltF(1)},   {"\x1b[21~", keys::AltF(10)},
+      {"\x1bOA", std::nullopt},     {"\x1b[1;5C", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.sequence)));
+    Char(27);
+    Code(c.sequence, 1ms);
+    const auto keys = Keys();
+    if (c.key) {
+      EXPECT_EQ(keys, std::vector<Key>{*c.key});
+    } else {
+      EXPECT_TRUE(keys.empty());
+    }
+    EXPECT_FALSE(decoder_.Deadline());
+  }
+}
+
+TEST_F(KeyDecoderTest, EscapesInARowEachStandAlone) {
+  Text(U"\x1b\x1b");
+  EXPECT_EQ(Keys(), std::vector<Key>{keys::Escape});
+  decoder_.Advance(t0 + KeyDecoder::kAltWindow);
+  EXPECT_EQ(Keys(), std::vector<Key>{keys::Escape});
+}
+
+TEST_F(KeyDecoderTest, PendingSequencesSettleWithTime) {
+  struct Case {
+    const char* name;
+    std::u32string sent;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"Escape O is Alt-O", U"\x1bO", {keys::Alt('o')}},
+      {"a cut-off CSI is dropped", U"\x1b[1;", {}},
+      {"Escape [ alone is dropped", U"\x1b[", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    decoder_.Clear();
+    Text(c.sent, 1s);
+    EXPECT_TRUE(Keys().empty());
+    decoder_.Advance(t0 + 1s + KeyDecoder::kAltWindow);
+    EXPECT_EQ(Keys(), c.keys);
+  }
+}
+
+TEST_F(KeyDecoderTest, KeysKeepTheirOrder) {
+  Text(U"ab");
+  Code("\x1b[1;5C");
+  Text(U"\x1bxc");
+  Code("\x1bOA", 1s);
+  EXPECT_EQ(Keys(), (std::vector<Key>{Key::Char('a'), Key::Char('b'), keys::CtrlRight,
+                                      keys::Alt('x'), Key::Char('c'), keys::Up}));
+}
+
+TEST_F(KeyDecoderTest, ClearDropsKeysAndAWaitingEscape) {
+  Text(U"ab\x1b");
+  decoder_.Clear();
+  EXPECT_FALSE(decoder_.HasKey());
+  EXPECT_FALSE(decoder_.Deadline());
+  Char(U'x', 1ms);  // no longer an Alt key
+  EXPECT_EQ(Keys(), std::vector<Key>{Key::Char('x')});
+}
+
+TEST_F(KeyDecoderTest, CodesOutsideTheTableAreDropped) {
+  decoder_.Feed(TerminalInput::Code(99999), t0);
+  EXPECT_FALSE(decoder_.HasKey());
+}
+
+}  // namespace
+}  // namespace kestrel
