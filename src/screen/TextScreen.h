@@ -19,6 +19,12 @@ constexpr Attr MakeAttr(int foreground, int background) {
   return static_cast<Attr>(((background & 0x0F) << 4) | (foreground & 0x0F));
 }
 
+// The attribute for colour numbers as programs hand them over: a foreground
+// above 15 shows as foreground mod 16 blinking, a background above 7 modulo 8.
+constexpr Attr TextAttribute(int foreground, int background) {
+  return static_cast<Attr>(((background & 0x07) << 4) | (foreground & 0x0F) | (foreground > 15 ? 0x80 : 0));
+}
+
 struct Cell {
   std::uint8_t ch = ' ';
   Attr attr = 0x07;

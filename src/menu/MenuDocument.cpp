@@ -1,0 +1,119 @@
+#include "menu/MenuDocument.h"
+
+#include <stdexcept>
+
+namespace kestrel {
+namespace {
+
+void CheckIndex(int i, int last, const char* what) {
+  if (i < 1 || i > last)
+    throw std::out_of_range(std::string(what) + " " + std::to_string(i) + " is outside 1.." +
+                            std::to_string(last));
+}
+
+constexpr CommandType kHotKeysDisplayType = 40;
+
+}  // namespace
+
+TextLine& TextBuffer::Line(int i) {
+  CheckIndex(i, kLines, "text line");
+  return lines_[static_cast<size_t>(i - 1)];
+}
+
+const TextLine& TextBuffer::Line(int i) const {
+  CheckIndex(i, kLines, "text line");
+  return lines_[static_cast<size_t>(i - 1)];
+}
+
+MenuCommand& MenuDocument::Command(int j) {
+  CheckIndex(j, kMaxCommands, "command");
+  return commands_[static_cast<size_t>(j - 1)];
+}
+
+const MenuCommand& MenuDocument::Command(int j) const {
+  CheckIndex(j, kMaxCommands, "command");
+  return commands_[static_cast<size_t>(j - 1)];
+}
+
+void EmptySlot(MenuCommand& c) {
+  c.type = kEmptySlotType;
+  c.security = 0;
+  c.flagsA = c.flagsB = c.flagsC = c.flagsD = 0;
+  c.displayText.clear();
+  c.hotKey = ' ';
+  c.data.clear();
+}
+
+namespace {
+
+void ClearWith(MenuDocument& doc, ColorPair slots, ColorPair prompt) {
+  doc.fileName = "NONAME.MNU";
+  doc.previousFileName.clear();
+  doc.commandCount = 0;
+  for (int j = 1; j <= kMaxCommands; ++j) {
+    MenuCommand fresh;
+    EmptySlot(fresh);
+    fresh.foreground = slots.foreground;
+    fresh.background = slots.background;
+    doc.Command(j) = fresh;
+  }
+  // The header starts as an empty slot too, then gets its own values.
+  MenuHeader header;
+  header.highlightForeground = 0;
+  header.highlightBackground = 7;
+  header.flagBytes = {0, 0, 0, 0};
+  header.promptText = "Command : ";
+  header.keyByte = ' ';
+  header.dataString.clear();
+  header.promptForeground = prompt.foreground;
+  header.promptBackground = prompt.background;
+  doc.header = header;
+  for (int i = 1; i <= 50; ++i) doc.text.Line(i) = TextLine{"", ColorPair{7, 0}};
+  doc.saved = true;
+}
+
+}  // namespace
+
+void ClearDocument(MenuDocument& doc) { ClearWith(doc, ColorPair{7, 0}, ColorPair{7, 0}); }
+
+void StartupDocument(MenuDocument& doc) { ClearWith(doc, ColorPair{15, 0}, ColorPair{0, 7}); }
+
+void SplitDisplayText(MenuDocument& doc) {
+  for (int i = 1; i <= TextBuffer::kLines; ++i) doc.text.Line(i).text.clear();
+  int a = doc.commandCount;
+  while (a >= 1 && doc.Command(a).displayText == ";") --a;
+  for (int i = 1; i <= a; ++i) {
+    const MenuCommand& c = doc.Command(i);
+    doc.text.Line(i) = TextLine{c.displayText, ColorPair{c.foreground, c.background}};
+  }
+  while (doc.commandCount > 0 && (doc.Command(doc.commandCount).type == kTextLineType ||
+                                  doc.Command(doc.commandCount).type == kEmptySlotType))
+    --doc.commandCount;
+}
+
+void JoinDisplayText(MenuDocument& doc) {
+  int b = 50;
+  while (b > 1 && doc.text.Line(b).text.empty()) --b;
+  for (int i = 1; i <= b; ++i) {
+    MenuCommand& c = doc.Command(i);
+    const TextLine& line = doc.text.Line(i);
+    c.displayText = line.text;
+    c.foreground = line.color.foreground;
+    c.background = line.color.background;
+  }
+  for (int i = b + 1; i <= doc.commandCount; ++i) {
+    MenuCommand& c = doc.Command(i);
+    c.displayText = ";";
+    c.foreground = 7;
+    c.background = 0;
+  }
+  if (doc.commandCount < b) doc.commandCount = b;
+}
+
+std::string RelatedTextFile(const MenuDocument& doc) {
+  for (int j = 1; j <= doc.commandCount; ++j)
+    if (doc.Command(j).type == kHotKeysDisplayType) return doc.Command(j).data;
+  return "";
+}
+
+}  // namespace kestrel

@@ -1,0 +1,155 @@
+// MenuFile: record layout (offsets in bytes)
+//   0 type / highlight foreground    1-2 security / highlight background
+//   3-6 flag bytes                   7 display text / prompt (1 + 75)
+//   83 hot key / key byte            84 data (1 + 80)
+//   165 foreground                   166 background
+#include "menu/MenuFile.h"
+
+#include <algorithm>
+
+namespace kestrel {
+namespace {
+
+constexpr size_t kTypeAt = 0, kSecurityAt = 1, kFlagsAt = 3, kTextAt = 7, kKeyAt = 83, kDataAt = 84,
+                 kForegroundAt = 165, kBackgroundAt = 166;
+
+std::string GetString(const RecordBytes& r, size_t at, size_t room) {
+  const size_t length = std::min<size_t>(r[at], room);
+  return std::string(reinterpret_cast<const char*>(&r[at + 1]), length);
+}
+
+void PutString(RecordBytes& r, size_t at, size_t room, const std::string& s) {
+  const size_t length = std::min(s.size(), room);
+  r[at] = static_cast<std::uint8_t>(length);
+  std::copy_n(s.begin(), length, r.begin() + static_cast<long>(at + 1));
+}
+
+std::uint16_t GetWord(const RecordBytes& r, size_t at) {
+  return static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8));
+}
+
+void PutWord(RecordBytes& r, size_t at, std::uint16_t w) {
+  r[at] = static_cast<std::uint8_t>(w & 0xFF);
+  r[at + 1] = static_cast<std::uint8_t>(w >> 8);
+}
+
+}  // namespace
+
+MenuCommand DecodeCommand(const RecordBytes& r) {
+  MenuCommand c;
+  c.raw = r;
+  c.type = r[kTypeAt];
+  c.security = static_cast<std::int16_t>(GetWord(r, kSecurityAt));
+  c.flagsA = r[kFlagsAt];
+  c.flagsB = r[kFlagsAt + 1];
+  c.flagsC = r[kFlagsAt + 2];
+  c.flagsD = r[kFlagsAt + 3];
+  c.displayText = GetString(r, kTextAt, kDisplayTextMax);
+  c.hotKey = r[kKeyAt];
+  c.data = GetString(r, kDataAt, kDataMax);
+  c.foreground = r[kForegroundAt];
+  c.background = r[kBackgroundAt];
+  return c;
+}
+
+RecordBytes EncodeCommand(const MenuCommand& c) {
+  RecordBytes r = c.raw;
+  r[kTypeAt] = c.type;
+  PutWord(r, kSecurityAt, static_cast<std::uint16_t>(c.security));
+  r[kFlagsAt] = c.flagsA;
+  r[kFlagsAt + 1] = c.flagsB;
+  r[kFlagsAt + 2] = c.flagsC;
+  r[kFlagsAt + 3] = c.flagsD;
+  PutString(r, kTextAt, kDisplayTextMax, c.displayText);
+  r[kKeyAt] = c.hotKey;
+  PutString(r, kDataAt, kDataMax, c.data);
+  r[kForegroundAt] = c.foreground;
+  r[kBackgroundAt] = c.background;
+  return r;
+}
+
+MenuHeader DecodeHeader(const RecordBytes& r) {
+  MenuHeader h;
+  h.raw = r;
+  h.highlightForeground = r[kTypeAt];
+  h.highlightBackground = GetWord(r, kSecurityAt);
+  std::copy_n(r.begin() + kFlagsAt, 4, h.flagBytes.begin());
+  h.promptText = GetString(r, kTextAt, kDisplayTextMax);
+  h.keyByte = r[kKeyAt];
+  h.dataString = GetString(r, kDataAt, kDataMax);
+  h.promptForeground = r[kForegroundAt];
+  h.promptBackground = r[kBackgroundAt];
+  return h;
+}
+
+RecordBytes EncodeHeader(const MenuHeader& h) {
+  RecordBytes r = h.raw;
+  r[kTypeAt] = h.highlightForeground;
+  PutWord(r, kSecurityAt, h.highlightBackground);
+  std::copy(h.flagBytes.begin(), h.flagBytes.end(), r.begin() + kFlagsAt);
+  PutString(r, kTextAt, kDisplayTextMax, h.promptText);
+  r[kKeyAt] = h.keyByte;
+  PutString(r, kDataAt, kDataMax, h.dataString);
+  r[kForegroundAt] = h.promptForeground;
+  r[kBackgroundAt] = h.promptBackground;
+  return r;
+}
+
+std::vector<std::string> DecodeMenu(std::string_view bytes, MenuDocument& doc) {
+  std::vector<std::string> notes;
+  const size_t whole = bytes.size() / kRecordSize;
+  auto record = [&](size_t n) {
+    RecordBytes r;
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.data()) + n * kRecordSize, kRecordSize, r.begin());
+    return r;
+  };
+  if (whole == 0) {
+    const std::string name = doc.fileName;
+    ClearDocument(doc);
+    doc.fileName = name;
+    notes.push_back(name + " is shorter than one record (" + std::to_string(bytes.size()) +
+                    " bytes); it was opened as an empty menu.");
+    return notes;
+  }
+  if (bytes.size() % kRecordSize != 0 && whole < static_cast<size_t>(kMaxRecords))
+    notes.push_back(doc.fileName + " ends with a partial record of " + std::to_string(bytes.size() % kRecordSize) +
+                    " bytes; it was left out.");
+
+  const int records = static_cast<int>(std::min(whole, static_cast<size_t>(kMaxRecords)));
+  doc.header = DecodeHeader(record(0));
+  doc.commandCount = records - 1;
+  for (int j = 1; j <= kMaxCommands; ++j)
+    doc.Command(j) = j <= doc.commandCount ? DecodeCommand(record(static_cast<size_t>(j))) : MenuCommand{};
+  SplitDisplayText(doc);
+  for (int j = doc.commandCount + 1; j <= kMaxCommands; ++j) EmptySlot(doc.Command(j));
+  doc.saved = true;
+  return notes;
+}
+
+std::string EncodeMenu(const MenuDocument& doc) {
+  std::string out;
+  out.reserve(kRecordSize * static_cast<size_t>(doc.commandCount + 1));
+  auto append = [&out](const RecordBytes& r) { out.append(reinterpret_cast<const char*>(r.data()), r.size()); };
+  append(EncodeHeader(doc.header));
+  for (int j = 1; j <= doc.commandCount; ++j) append(EncodeCommand(doc.Command(j)));
+  return out;
+}
+
+Result<std::vector<std::string>> ReadMenuFile(Dos& dos, MenuDocument& doc) {
+  auto bytes = dos.ReadFile(doc.fileName, kRecordSize * kMaxRecords);
+  if (!bytes) return Error{bytes.error()};
+  return DecodeMenu(*bytes, doc);
+}
+
+Result<void> WriteMenuFile(Dos& dos, MenuDocument& doc, const std::string& name,
+                           const std::string& menuDirectory) {
+  JoinDisplayText(doc);
+  if (!menuDirectory.empty()) {
+    if (auto entered = dos.SetCurrentDirectory(menuDirectory); !entered)
+      return Error{"cannot write " + name + ": " + entered.error()};
+  }
+  return dos.WriteFileAtomic(name, EncodeMenu(doc));
+}
+
+}  // namespace kestrel
+

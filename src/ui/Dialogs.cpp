@@ -1,0 +1,91 @@
+#include "ui/Dialogs.h"
+
+#include <algorithm>
+
+#include "screen/FieldEntry.h"
+
+namespace kestrel {
+
+char QuestionBox(Ui& ui, int col, int row, std::string_view prompt, std::string_view accepted,
+                 FrameStyle frame) {
+  WindowSpec spec;
+  spec.rect = Rect{col, row, col + static_cast<int>(prompt.size()) + 3, row + 2};
+  spec.insideAttr = spec.frameAttr = spec.titleAttr = 0x1E;
+  spec.frame = frame;
+  ScopedWindow window(ui.windows, spec);
+  ui.screen.Write(col + 1, row + 1, " " + std::string(prompt) + " ", 0x1E);
+  for (;;) {
+    const Key key = ui.console.ReadKey();
+    if (key.IsExtended()) continue;
+    const char c = static_cast<char>(key.Character());
+    if (accepted.find(c) != std::string_view::npos) return c;
+  }
+}
+
+std::string EntryBox(Ui& ui, const EntryBoxOptions& o) {
+  WindowSpec spec;
+  spec.rect = Rect{o.col, o.row, o.col + o.width + 3, o.row + 2};
+  spec.insideAttr = spec.frameAttr = spec.titleAttr = 0x1E;
+  spec.title = " " + o.title + " ";
+  spec.frame = FrameStyle::Double;
+  const WindowStack::Id window = ui.windows.Open(spec);
+
+  FieldOptions field;
+  field.col = o.col + 2;
+  field.row = o.row + 1;
+  field.maxLength = 75;
+  field.width = o.width;
+  field.promptAttr = field.fieldAttr = field.doneAttr = 0x1F;
+  field.upperCase = o.upperCase;
+  field.cursorAtEnd = false;
+  field.firstKeyReplaces = true;
+  field.trim = o.trim;
+  const FieldResult result = EditField(ui, field, o.initial);
+  if (o.close) ui.windows.Close(window);
+  return result.escaped ? std::string(1, kEscapeChar) : result.text;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text.substr(0, 255));
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+int FindSubstring(std::string_view pattern, std::string_view text, bool caseSensitive) {
+  std::string p(pattern.substr(0, 80)), t(text.substr(0, 80));
+  if (!caseSensitive) {
+    p = UpperCase(p);
+    t = UpperCase(t);
+  }
+  const size_t at = t.find(p);
+  return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+std::string ForceExtension(std::string_view name, std::string_view extension) {
+  const size_t lastSeparator = name.find_last_of("\\/:");
+  const size_t componentStart = lastSeparator == std::string_view::npos ? 0 : lastSeparator + 1;
+  const size_t dot = name.find('.', componentStart);
+  std::string out(name.substr(0, dot));
+  out += '.';
+  out += extension;
+  return out;
+}
+
+void SetColours(TextScreen& screen, int foreground, int background) {
+  screen.SetTextAttr(TextAttribute(foreground, background));
+}
+
+void SetCursorShape(TextScreen& screen, int flags, int firstLine, int lastLine) {
+  if (flags & 32) {
+    screen.SetCursorShape(CursorShape::Hidden);
+  } else if (firstLine >= 6 && lastLine <= 7) {
+    screen.SetCursorShape(CursorShape::Underline);
+  } else if (firstLine <= 1) {
+    screen.SetCursorShape(CursorShape::Block);
+  } else {
+    screen.SetCursorShape(CursorShape::Normal);
+  }
+}
+
+}  // namespace kestrel

@@ -1,0 +1,271 @@
+#include "menu/MenuFile.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempDir.h"
+
+namespace kestrel {
+namespace {
+
+// A command record for fixtures.
+MenuCommand Command(CommandType type, const std::string& text, const std::string& data = "",
+                    std::uint8_t key = ' ', std::int16_t security = 0) {
+  MenuCommand c;
+  c.type = type;
+  c.displayText = text;
+  c.data = data;
+  c.hotKey = key;
+  c.security = security;
+  c.foreground = 14;
+  c.background = 1;
+  return c;
+}
+
+// The bytes of a menu file: a header and these command records.
+std::string MenuBytes(const std::vector<MenuCommand>& commands, MenuHeader header = {}) {
+  std::string out;
+  auto append = [&out](const RecordBytes& r) { out.append(reinterpret_cast<const char*>(r.data()), r.size()); };
+  append(EncodeHeader(header));
+  for (const auto& c : commands) append(EncodeCommand(c));
+  return out;
+}
+
+MenuCommand Decoded(const std::string& file, int j) {
+  RecordBytes r;
+  std::copy_n(reinterpret_cast<const std::uint8_t*>(file.data()) + j * kRecordSize, kRecordSize, r.begin());
+  return DecodeCommand(r);
+}
+
+TEST(MenuRecord, FieldsStandAtTheirOffsets) {
+  RecordBytes r{};
+  for (size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint8_t>(0xA0 + i % 7);  // bytes after lengths
+  r[0] = 23;
+  r[1] = 0xFF, r[2] = 0xFF;  // security 65535
+  r[3] = 0x81, r[4] = 2, r[5] = 3, r[6] = 4;
+  r[7] = 3, r[8] = 'T', r[9] = 'o', r[10] = 'p';
+  r[83] = 'R';
+  r[84] = 2, r[85] = '1', r[86] = '2';
+  r[165] = 20, r[166] = 9;
+  const MenuCommand c = DecodeCommand(r);
+  EXPECT_EQ(c.type, 23);
+  EXPECT_EQ(c.security, -1);
+  EXPECT_EQ(c.Flags(), (std::array<std::uint8_t, 4>{0x81, 2, 3, 4}));
+  EXPECT_EQ(c.displayText, "Top");
+  EXPECT_EQ(c.hotKey, 'R');
+  EXPECT_EQ(c.data, "12");
+  EXPECT_EQ(c.foreground, 20);  // kept as stored
+  EXPECT_EQ(c.background, 9);
+  EXPECT_EQ(EncodeCommand(c), r);
+
+  const MenuHeader h = DecodeHeader(r);
+  EXPECT_EQ(h.highlightForeground, 23);
+  EXPECT_EQ(h.highlightBackground, 0xFFFF);
+  EXPECT_EQ(h.promptText, "Top");
+  EXPECT_EQ(h.promptForeground, 20);
+  EXPECT_EQ(EncodeHeader(h), r);
+}
+
+TEST(MenuRecord, ALengthByteBeyondItsFieldIsTakenAsTheFieldsRoom) {
+  RecordBytes r{};
+  r[7] = 200;   // display text: room for 75
+  r[84] = 255;  // data: room for 80
+  for (size_t i = 8; i < 83; ++i) r[i] = 'x';
+  for (size_t i = 85; i < 165; ++i) r[i] = 'd';
+  const MenuCommand c = DecodeCommand(r);
+  EXPECT_EQ(c.displayText, std::string(75, 'x'));
+  EXPECT_EQ(c.data, std::string(80, 'd'));
+  const RecordBytes back = EncodeCommand(c);
+  EXPECT_EQ(back[7], 75);
+  EXPECT_EQ(back[83], 0);  // the hot key byte was not overrun
+  EXPECT_EQ(back[84], 80);
+}
+
+TEST(MenuFormat, AHeaderOnlyFileHasNoCommandsAndNoText) {
+  MenuDocument doc;
+  EXPECT_TRUE(DecodeMenu(MenuBytes({}), doc).empty());
+  EXPECT_EQ(doc.commandCount, 0);
+  for (int i = 1; i <= 51; ++i) EXPECT_EQ(doc.text.Line(i).text, "");
+  EXPECT_EQ(doc.header.promptText, "Command : ");
+  EXPECT_TRUE(doc.saved);
+}
+
+TEST(MenuFormat, TrailingTextLinesLeaveTheListAndComeBackAsEmptySlots) {
+  MenuDocument doc;
+  DecodeMenu(MenuBytes({Command(0, "Welcome"), Command(1, "Main menu", "MAIN", 'M', 10),
+                        Command(0, "  line 3"), Command(0, "  line 4")}),
+             doc);
+  EXPECT_EQ(doc.commandCount, 2);  // the leading Text Line stays
+  EXPECT_EQ(doc.Command(1).type, kTextLineType);
+  EXPECT_EQ(doc.text.Line(3).text, "  line 3");
+  EXPECT_EQ(doc.text.Line(4).text, "  line 4");
+  EXPECT_EQ(doc.text.Line(4).color, (ColorPair{14, 1}));
+  EXPECT_EQ(doc.Command(3).type, kEmptySlotType);
+
+  JoinDisplayText(doc);
+  const std::string written = EncodeMenu(doc);
+  ASSERT_EQ(written.size(), 5 * kRecordSize);
+  const MenuCommand fourth = Decoded(written, 4);
+  EXPECT_EQ(fourth.type, kEmptySlotType);
+  EXPECT_EQ(fourth.security, 0);
+  EXPECT_EQ(fourth.Flags(), (std::array<std::uint8_t, 4>{}));
+  EXPECT_EQ(fourth.hotKey, ' ');
+  EXPECT_EQ(fourth.data, "");
+  EXPECT_EQ(fourth.displayText, "  line 4");
+
+  MenuDocument again;  // and the next read trims them again
+  DecodeMenu(written, again);
+  EXPECT_EQ(again.commandCount, 2);
+  EXPECT_EQ(again.text.Line(4).text, "  line 4");
+}
+
+TEST(MenuFormat, JoiningLinesAndCommands) {
+  MenuDocument doc;
+  ClearDocument(doc);
+  doc.commandCount = 3;
+  for (int j = 1; j <= 3; ++j) doc.Command(j) = Command(1, "", "M", 'A');
+  doc.text.Line(1).text = "first";
+  doc.text.Line(6) = {"sixth", ColorPair{12, 3}};
+  JoinDisplayText(doc);  // more lines than commands: the count grows
+  EXPECT_EQ(doc.commandCount, 6);
+  EXPECT_EQ(doc.Command(6).displayText, "sixth");
+  EXPECT_EQ(doc.Command(6).foreground, 12);
+  EXPECT_EQ(doc.Command(6).type, kEmptySlotType);
+
+  doc.text.Line(6).text.clear();
+  doc.text.Line(2).text = "second";
+  JoinDisplayText(doc);  // more commands than lines: ";" in 7 on 0 after the last line
+  EXPECT_EQ(doc.Command(2).displayText, "second");
+  for (int j = 3; j <= 6; ++j) {
+    EXPECT_EQ(doc.Command(j).displayText, ";") << j;
+    EXPECT_EQ(doc.Command(j).foreground, 7);
+    EXPECT_EQ(doc.Command(j).background, 0);
+  }
+}
+
+TEST(MenuFormat, AnEmptyDocumentWritesTheHeaderAndOneEmptySlot) {
+  MenuDocument doc;
+  ClearDocument(doc);
+  doc.text.Line(1).color = ColorPair{11, 2};
+  JoinDisplayText(doc);
+  const std::string written = EncodeMenu(doc);
+  ASSERT_EQ(written.size(), 2 * kRecordSize);
+  const MenuCommand slot = Decoded(written, 1);
+  EXPECT_EQ(slot.type, kEmptySlotType);
+  EXPECT_EQ(slot.displayText, "");
+  EXPECT_EQ(slot.foreground, 11);
+  EXPECT_EQ(slot.background, 2);
+}
+
+TEST(MenuFormat, SemicolonLinesAtTheEndAreNoText) {
+  MenuDocument doc;
+  DecodeMenu(MenuBytes({Command(1, ";", "A", 'A'), Command(1, "shown", "B", 'B'), Command(1, ";", "C", 'C')}), doc);
+  EXPECT_EQ(doc.commandCount, 3);
+  EXPECT_EQ(doc.text.Line(1).text, ";");  // before a real line it stays
+  EXPECT_EQ(doc.text.Line(2).text, "shown");
+  EXPECT_EQ(doc.text.Line(3).text, "");
+
+  MenuDocument all;
+  DecodeMenu(MenuBytes({Command(1, ";", "A", 'A'), Command(2, ";", "B", 'B')}), all);
+  for (int i = 1; i <= 51; ++i) EXPECT_EQ(all.text.Line(i).text, "");
+}
+
+TEST(MenuFormat, FiftyTwoRecordsAreReadAsFiftyOne) {
+  std::vector<MenuCommand> commands;
+  for (int j = 1; j <= 51; ++j) commands.push_back(Command(7, "line " + std::to_string(j), "RUN", 'R'));
+  MenuDocument doc;
+  EXPECT_TRUE(DecodeMenu(MenuBytes(commands), doc).empty());
+  EXPECT_EQ(doc.commandCount, 50);
+  EXPECT_EQ(doc.text.Line(50).text, "line 50");
+  EXPECT_EQ(doc.text.Line(51).text, "");
+}
+
+TEST(MenuFormat, ARoundTripIsByteExactUpToTheLastDisplayLine) {
+  // Records whose bytes after each string's length are not zero, as other
+  // editors leave them.
+  std::vector<MenuCommand> commands = {Command(40, "^Main^ menu;", "MAINSCR", 1, 5),
+                                       Command(23, "  [R] Read", "12", 'R', 100),
+                                       Command(3, "", "", 'Q', 0)};
+  MenuHeader header;
+  header.flagBytes = {1, 2, 3, 4};
+  header.keyByte = 'K';
+  header.dataString = "kept";
+  for (size_t i = 0; i < kRecordSize; ++i) header.raw[i] = static_cast<std::uint8_t>(i * 3);
+  for (auto& c : commands)
+    for (size_t i = 0; i < kRecordSize; ++i) c.raw[i] = static_cast<std::uint8_t>(0xFF - i);
+  commands[2].displayText = "last";
+  const std::string file = MenuBytes(commands, header);
+
+  MenuDocument doc;
+  DecodeMenu(file, doc);
+  JoinDisplayText(doc);
+  EXPECT_EQ(EncodeMenu(doc), file);
+}
+
+TEST(MenuFormat, AnEmptyLastDisplayLineComesBackAsSemicolon) {
+  MenuDocument doc;
+  DecodeMenu(MenuBytes({Command(1, "one", "A", 'A'), Command(1, "", "B", 'B')}), doc);
+  JoinDisplayText(doc);
+  EXPECT_EQ(Decoded(EncodeMenu(doc), 2).displayText, ";");
+}
+
+TEST(MenuFormat, DamagedFilesAreReadAsFarAsTheyGoAndSaySo) {
+  MenuDocument doc;
+  doc.fileName = "SHORT.MNU";
+  doc.commandCount = 3;
+  auto notes = DecodeMenu(std::string(12, 'x'), doc);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("SHORT.MNU is shorter than one record"), std::string::npos);
+  EXPECT_EQ(doc.fileName, "SHORT.MNU");
+  EXPECT_EQ(doc.commandCount, 0);
+  EXPECT_TRUE(doc.saved);
+
+  doc.fileName = "CUT.MNU";
+  std::string cut = MenuBytes({Command(1, "one", "A", 'A'), Command(2, "two", "B", 'B')});
+  cut.resize(cut.size() - 100);
+  notes = DecodeMenu(cut, doc);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("partial record of 67 bytes"), std::string::npos);
+  EXPECT_EQ(doc.commandCount, 1);
+  EXPECT_EQ(doc.text.Line(1).text, "one");
+}
+
+TEST(MenuFile, WritesIntoTheMenuDirectoryAndReadsBack) {
+  test::TempDir dir;
+  dir.MakeDirectory("Menus");
+  Dos dos(DriveMap{}, dir.Path().string());
+  MenuDocument doc;
+  ClearDocument(doc);
+  doc.commandCount = 1;
+  doc.Command(1) = Command(1, "Go", "FILES", 'F');
+  doc.text.Line(1).text = "Go";
+  ASSERT_TRUE(WriteMenuFile(dos, doc, "MAIN.MNU", dir / "MENUS"));
+  EXPECT_EQ(dir.Read("Menus/MAIN.MNU").size(), 2 * kRecordSize);
+
+  MenuDocument back;
+  back.fileName = "main.mnu";
+  auto read = ReadMenuFile(dos, back);
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(back.Command(1).data, "FILES");
+}
+
+TEST(MenuFile, AFailedWriteKeepsTheOldFile) {
+  test::TempDir dir;
+  const std::string old = MenuBytes({Command(1, "old", "OLD", 'O')});
+  dir.Write("MAIN.MNU", old);
+  Dos dos(DriveMap{}, dir.Path().string());
+  MenuDocument doc;
+  ClearDocument(doc);
+  doc.text.Line(1).text = "new";
+  // The menu directory does not exist: nothing is written anywhere.
+  auto missing = WriteMenuFile(dos, doc, "MAIN.MNU", dir / "NOSUCH");
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error().find("MAIN.MNU"), std::string::npos);
+  EXPECT_EQ(dir.Read("MAIN.MNU"), old);
+  // A name whose directory part is a file cannot be written either.
+  auto blocked = WriteMenuFile(dos, doc, "MAIN.MNU/X.MNU", dir.Path().string());
+  EXPECT_FALSE(blocked);
+  EXPECT_EQ(dir.Read("MAIN.MNU"), old);
+}
+
+}  // namespace
+}  // namespace kestrel
