@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/CommandLine.h"
 #include "dos/Dos.h"
 #include "dos/DriveMap.h"
@@ -52,15 +53,12 @@ int main(int argc, char** argv) {
   try {
     TextScreen screen;
     TerminalConsole console(screen);
-    screen.SetTextAttr(0x0F);
-    screen.ClearWindow();
-    screen.SetCursorShape(CursorShape::Hidden);
-    screen.Write(35, 12, "KESTREL", 0x0E);
-    screen.Write(26, 21, "Hit any key to continue...", 0x0E);
-    console.ReadKey();
+    WindowStack windows(screen);
+    Ui ui{screen, console, windows};
+    App app(ui, dos);
+    return app.Run(cl.menu);
   } catch (const std::exception& e) {
     std::cerr << "kestrel: " << e.what() << "\n";
     return 1;
   }
-  return 0;
 }

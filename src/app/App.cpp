@@ -1,0 +1,117 @@
+#include "app/App.h"
+
+#include "app/MainMenu.h"
+#include "commands/CommandList.h"
+#include "commands/MenuLoading.h"
+#include "session/DocumentFiles.h"
+#include "session/FileNameBox.h"
+#include "ui/Dialogs.h"
+#include "ui/ErrorBox.h"
+
+namespace kestrel {
+namespace {
+
+void EditHandler(Session& session) {
+  HideFileNameBox(session);
+  EditCommandList(session);
+  ShowFileNameBox(session);
+}
+
+// The title screen, until the key that starts the work.
+void ShowTitle(Session& session) {
+  TextScreen& s = session.ui.screen;
+  s.SetWindow(TextScreen::kWhole);
+  s.SetTextAttr(0x0F);
+  s.ClearWindow();
+  s.Write(48, 6, "K E S T R E L", 0x0E);
+  s.Write(51, 14, "A QuickBBS Menu Editor", 0x0C);
+  s.Write(56, 18, "version 1.1", 0x0E);
+  s.Write(26, 21, "Hit any key to continue...", 0x0E);
+  s.SetCursorShape(CursorShape::Hidden);
+  session.ui.console.ReadKey();
+}
+
+}  // namespace
+
+const std::map<int, Handler>& DispatchTable() {
+  static const std::map<int, Handler> table = {
+      {code::kEdit, EditHandler},
+      {code::kQuit, [](Session&) {}},  // the loop ends on it
+  };
+  return table;
+}
+
+void App::StartUp(const std::optional<std::string>& menu) {
+  Session& s = session_;
+  s.startDirectory = s.dos.CurrentDirectory();
+  ShowTitle(s);
+
+  s.mainMenu = BuildMainMenu();
+  StartupDocument(s.doc);
+  SetColours(s.ui.screen, 15, 0);
+  s.ui.screen.SetCursorShape(CursorShape::Hidden);
+  s.ui.screen.SetWindow(TextScreen::kWhole);
+  s.ui.screen.ClearWindow();
+
+  // Until the QuickBBS configuration is read, the menus live where we start.
+  s.bbs.menuDirectory = s.startDirectory;
+  s.bbs.textDirectory = s.startDirectory;
+
+  DrawListFrame(s);
+  RedrawListRows(s);
+  ShowFileNameBox(s);
+
+  const std::string name = menu ? ForceExtension(*menu, "MNU") : "top.mnu";
+  if (auto entered = s.dos.SetCurrentDirectory(s.bbs.menuDirectory); !entered) {
+    ErrorBox(s.ui, "The menu directory cannot be entered: " + entered.error());
+    return;
+  }
+  if (LoadMenuByName(s, name)) ShowFileNameBox(s);
+}
+
+void App::MainLoop() {
+  Session& s = session_;
+  int command = code::kNone;
+  for (;;) {
+    command = command == code::kNone ? code::kEdit : ChooseCommand(s);
+    s.doc.previousFileName = s.doc.fileName;
+    const auto& table = DispatchTable();
+    if (auto handler = table.find(command); handler != table.end()) handler->second(s);
+    if (s.endRequested) return;
+    if (command == code::kQuit && QuitSequence()) return;
+  }
+}
+
+bool App::QuitSequence() {
+  Session& s = session_;
+  MenuDocument& doc = s.doc;
+  if (doc.saved || s.endRequested) return true;
+  HideFileNameBox(s);
+  const char answer = QuestionBox(s.ui, 7, 15, "Save menu " + doc.previousFileName + " (Y/N)", "YyNn\x1B");
+  if (answer == kEscapeChar) return false;
+  if (answer == 'N' || answer == 'n') return true;
+  std::string target = doc.fileName;
+  if (target.find("NONAME") != std::string::npos) {
+    doc.fileName = "NONAME.MNU";
+    auto entered = AskSaveName(s, 7, 15);
+    if (!entered) return false;
+    target = *entered;
+  }
+  // A failed write keeps the program running with the document unsaved.
+  return WriteMenu(s, target, true);
+}
+
+int App::Run(const std::optional<std::string>& menu) {
+  StartUp(menu);
+  MainLoop();
+  TextScreen& screen = session_.ui.screen;
+  session_.mainMenu.Erase(session_.ui);
+  screen.SetWindow(TextScreen::kWhole);
+  SetColours(screen, 15, 0);
+  screen.ClearWindow();
+  screen.SetCursor(1, 21);
+  screen.SetCursorShape(CursorShape::Normal);
+  return 0;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,39 @@
+// App: start-up, the main loop with its dispatch of command codes, and the
+// quit sequence.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "session/Session.h"
+
+namespace kestrel {
+
+using Handler = std::function<void(Session&)>;
+
+// The handler of every command code that has one.
+const std::map<int, Handler>& DispatchTable();
+
+class App {
+ public:
+  App(Ui& ui, Dos& dos) : session_(ui, dos) {}
+
+  // The whole run: start-up with the given start-up menu, the main loop,
+  // the quit sequence. Returns the exit status.
+  int Run(const std::optional<std::string>& menu);
+
+  void StartUp(const std::optional<std::string>& menu);
+  void MainLoop();  // until Quit (answered) or an end request
+
+  Session& State() { return session_; }
+
+ private:
+  // The save question of Quit; false when the operator cancelled the quit.
+  bool QuitSequence();
+
+  Session session_;
+};
+
+}  // namespace kestrel

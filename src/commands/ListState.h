@@ -1,0 +1,15 @@
+// ListState: where the command list stands. Command i is shown on screen
+// row i + 2 - listTop; listCursor runs up to commandCount + 1, the add row.
+#pragma once
+
+namespace kestrel {
+
+struct ListState {
+  int listCursor = 1;
+  int listTop = 1;
+  int lastDrawnTop = -1;  // -1: the next redraw draws every row
+  bool redrawAll = true;
+  bool flagsMode = true;
+};
+
+}  // namespace kestrel

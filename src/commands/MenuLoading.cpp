@@ -1,0 +1,57 @@
+#include "commands/MenuLoading.h"
+
+#include <sstream>
+
+#include "commands/CommandList.h"
+#include "menu/MenuFile.h"
+#include "session/DocumentFiles.h"
+#include "ui/Dialogs.h"
+#include "ui/ErrorBox.h"
+
+namespace kestrel {
+namespace {
+
+// The file name on the bottom line, where the list shows it.
+void ShowNameOnBottomLine(Session& session) {
+  const int col = session.list.flagsMode ? 45 : 31;
+  session.ui.screen.Write(col, 25, " " + session.doc.fileName.substr(0, 30) + " ", 0x0E);
+}
+
+}  // namespace
+
+bool LoadMenuByName(Session& session, const std::string& name) {
+  MenuDocument& doc = session.doc;
+  doc.previousFileName = doc.fileName;
+  if (!session.bbs.menuDirectory.empty()) {
+    if (auto entered = session.dos.SetCurrentDirectory(session.bbs.menuDirectory); !entered) {
+      ErrorBox(session.ui, "The menu directory cannot be entered: " + entered.error());
+      return false;
+    }
+  }
+  const std::string newName = UpperCase(ForceExtension(name, "MNU"));
+  if (!session.dos.CanRead(newName)) return false;
+  if (SaveIfModified(session, doc.previousFileName, 15, 6) == SaveOutcome::Cancelled) return false;
+
+  const std::string previous = doc.previousFileName;
+  MenuDocument loaded;
+  loaded.text = doc.text;  // lines the file leaves empty keep their colours
+  loaded.fileName = newName;
+  const auto read = ReadMenuFile(session.dos, loaded);
+  if (!read) {
+    ErrorBox(session.ui, read.error());
+    return false;
+  }
+  loaded.previousFileName = previous;
+  doc = std::move(loaded);
+  for (const std::string& note : *read) ErrorBox(session.ui, note);
+
+  session.list.lastDrawnTop = -1;
+  DrawListFrame(session);
+  session.list.listCursor = session.list.listTop = 1;
+  session.list.redrawAll = true;
+  ShowNameOnBottomLine(session);
+  RedrawListRows(session);
+  return true;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,36 @@
+#include "session/FileNameBox.h"
+
+#include "ui/Dialogs.h"
+
+namespace kestrel {
+namespace {
+constexpr Rect kBox{21, 9, 59, 15};
+constexpr int kValueColumn = 45;                          // after the labels
+constexpr int kValueWidth = kBox.right - kValueColumn;    // up to the frame
+}  // namespace
+
+void ShowFileNameBox(Session& session) {
+  const std::string& fileName = session.doc.fileName;
+  const size_t cut = fileName.find_last_of(":\\/");
+  const std::string name = cut == std::string::npos ? fileName : fileName.substr(cut + 1);
+  if (name.empty() || UpperCase(name) == "NONAME.MNU") return;
+  if (session.fileNameBox) return;
+
+  WindowSpec spec;
+  spec.rect = kBox;
+  spec.insideAttr = spec.frameAttr = spec.titleAttr = 0x0F;
+  spec.frame = FrameStyle::Double;
+  session.fileNameBox = session.ui.windows.Open(spec);
+  TextScreen& s = session.ui.screen;
+  // Long host names are cut at the frame rather than drawn over it.
+  s.Write(24, 11, "Menu File Name     : " + name.substr(0, kValueWidth), 0x0F);
+  s.Write(24, 13, "Related Text File  : " + UpperCase(RelatedTextFile(session.doc)).substr(0, kValueWidth), 0x0F);
+}
+
+void HideFileNameBox(Session& session) {
+  if (!session.fileNameBox) return;
+  session.ui.windows.Close(*session.fileNameBox);
+  session.fileNameBox.reset();
+}
+
+}  // namespace kestrel

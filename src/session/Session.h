@@ -1,0 +1,40 @@
+// Session: the state of one run, in one place, passed by reference to every
+// feature: the document, the settings, the command list's state, the menus
+// built at start-up and the inputs remembered for the run. It holds data
+// only; the operations live with the features that own them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "commands/ListState.h"
+#include "config/BbsConfig.h"
+#include "dos/Dos.h"
+#include "menu/MenuDocument.h"
+#include "screen/PullDownMenu.h"
+#include "screen/Ui.h"
+
+namespace kestrel {
+
+struct Session {
+  Session(Ui& ui, Dos& dos) : ui(ui), dos(dos) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Ui& ui;
+  Dos& dos;
+
+  MenuDocument doc;
+  std::string startDirectory;  // current when the program started
+  SetupConfig setup;
+  BbsConfig bbs;
+  ListState list;
+
+  PullDownMenu mainMenu;
+  PullDownMenu typePicker;
+  std::optional<WindowStack::Id> fileNameBox;  // the window, while it is shown
+
+  bool endRequested = false;  // set by the command list for Alt-X and Alt-Q
+};
+
+}  // namespace kestrel

@@ -1,0 +1,177 @@
+#include "app/App.h"
+
+#include "app/MainMenu.h"
+#include "session/FileNameBox.h"
+#include "support/AppFixture.h"
+
+namespace kestrel {
+namespace {
+
+using test::AppFixture;
+using test::FixtureCommand;
+using test::FixtureMenu;
+using test::TextOf;
+
+class AppTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    dir.Write("TOP.MNU", FixtureMenu({FixtureCommand(1, "MAIN", 'M', "Main menu")}));
+    dir.Write("MAIN.MNU", FixtureMenu({FixtureCommand(23, "1", 'R', "Read"), FixtureCommand(9, "", 'G')}));
+  }
+  // Somewhere on the screen at the last wait.
+  bool Shows(const std::string& text) const {
+    for (int row = 1; row <= 25; ++row)
+      if (TextOf(AtWait(), 1, row, 80).find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(AppTest, StartsOnTheMenuNamedOnTheCommandLineOrOnTop) {
+  const struct {
+    std::optional<std::string> argument;
+    const char* loaded;
+    int commands;
+  } cases[] = {{std::nullopt, "TOP.MNU", 1}, {"main", "MAIN.MNU", 2}, {"main.xyz", "MAIN.MNU", 2},
+               {"nosuch", "NONAME.MNU", 0}};
+  for (const auto& c : cases) {
+    app = std::make_unique<App>(ui, dos);
+    StartUp("x", c.argument);
+    EXPECT_EQ(State().doc.fileName, c.loaded);
+    EXPECT_EQ(State().doc.commandCount, c.commands);
+    EXPECT_TRUE(State().doc.saved);
+    while (windows.Depth() > 0) windows.Close();
+  }
+}
+
+TEST_F(AppTest, TheTitleWaitsForAKeyThenTheCommandEditorOpens) {
+  EXPECT_EQ(Run("<Pause>x<Pause><Esc>fq"), 0);
+  ASSERT_GE(waits.size(), 2u);
+  EXPECT_EQ(TextOf(waits[0], 26, 21, 26), "Hit any key to continue...");
+  EXPECT_EQ(waits[0].At(26, 21).attr, 0x0E);
+  EXPECT_EQ(waits[0].GetCursorShape(), CursorShape::Hidden);
+  EXPECT_NE(TextOf(waits[1], 1, 12, 80).find("The command list of TOP.MNU"), std::string::npos);
+}
+
+TEST_F(AppTest, EscapeAtTheTopOfTheMainMenuOpensTheCommandEditorAgain) {
+  Run("x<Esc><Pause><Esc><Pause><Esc>fq");
+  // After the first Escape the main menu is up; Escape there is Edit.
+  ASSERT_GE(waits.size(), 2u);
+  EXPECT_EQ(TextOf(waits[0], 2, 2, 1), "╔");
+  EXPECT_NE(TextOf(waits[1], 1, 12, 80).find("The command list"), std::string::npos);
+  EXPECT_EQ(TextOf(waits[1], 2, 2, 1), " ");  // the main menu was taken off
+}
+
+TEST_F(AppTest, TheMainMenuStandsAtItsPlacesInItsFramesAndColours) {
+  Run("x<Esc><Pause>f<Pause><Esc>c<Pause><Esc>t<Pause>r<Pause>e<Pause><Esc><Esc><Esc>d<Pause><Esc>fq");
+  ASSERT_GE(waits.size(), 6u);
+  const TextScreen& bar = waits[0];
+  EXPECT_EQ(TextOf(bar, 2, 2, 1), "╔");
+  EXPECT_EQ(TextOf(bar, 2, 3, 64), "║ File     Commands     Text     Prompt      Dump      Setup   ║");
+  EXPECT_EQ(bar.At(2, 2).attr, 0x17);
+  EXPECT_EQ(bar.At(3, 3).attr, 0x5E);   // File highlighted
+  EXPECT_EQ(bar.At(13, 3).attr, 0x1E);  // C of Commands
+  EXPECT_EQ(bar.At(14, 3).attr, 0x1B);
+
+  const TextScreen& file = waits[1];  // the File drop-down hangs at 3,4
+  EXPECT_EQ(TextOf(file, 2, 4, 14), "╚╤═══════════╤");
+  EXPECT_EQ(TextOf(file, 3, 5, 13), "│ Load      │");
+  EXPECT_EQ(TextOf(file, 3, 14, 13), "│ Quit      │");
+  EXPECT_EQ(TextOf(file, 3, 15, 13), "╘═══════════╛");
+
+  const TextScreen& commands = waits[2];
+  EXPECT_EQ(TextOf(commands, 12, 4, 1), "╤");
+  EXPECT_EQ(TextOf(commands, 13, 9, 15), " QBBS simulate ");
+
+  const TextScreen& runEditor = waits[4];  // Text, Run editor at 34,11
+  EXPECT_EQ(TextOf(runEditor, 25, 4, 1), "╤");
+  EXPECT_EQ(TextOf(runEditor, 34, 11, 1), "╔");
+  EXPECT_EQ(TextOf(runEditor, 35, 12, 19), " Edit related text ");
+  const TextScreen& related = waits[5];
+  EXPECT_EQ(TextOf(related, 44, 13, 1), "╔");
+  EXPECT_EQ(TextOf(related, 45, 14, 11), " ANSI file ");
+
+  const TextScreen& dump = waits[6];  // Dump's body is grey on blue
+  EXPECT_EQ(TextOf(dump, 46, 4, 1), "╤");
+  EXPECT_EQ(dump.At(49, 6).attr, 0x17);
+  EXPECT_EQ(dump.At(48, 6).attr, 0x1E);  // T of Text dump
+}
+
+TEST_F(AppTest, QuitWithoutChangesEndsAtOnce) {
+  EXPECT_EQ(Run("x<Esc>fq"), 0);
+  EXPECT_EQ(console.KeysLeft(), 0u);
+  EXPECT_EQ(dir.Read("TOP.MNU"), FixtureMenu({FixtureCommand(1, "MAIN", 'M', "Main menu")}));
+}
+
+TEST_F(AppTest, QuitWithChangesAsksAndEscapeBringsTheMenuBack) {
+  StartUp("x");
+  State().doc.saved = false;
+  Type("<Esc>fq<Pause><Esc><Pause>qn");
+  app->MainLoop();
+  EXPECT_TRUE(TextOf(waits[0], 7, 15, 1) == "╒");
+  EXPECT_EQ(TextOf(waits[0], 8, 16, 24), " Save menu TOP.MNU (Y/N)");
+  EXPECT_EQ(TextOf(waits[1], 3, 14, 13), "│ Quit      │");  // the main menu again
+  EXPECT_EQ(dir.Read("TOP.MNU"), FixtureMenu({FixtureCommand(1, "MAIN", 'M', "Main menu")}));
+}
+
+TEST_F(AppTest, QuitOnANewMenuAsksForANameAndWritesIt) {
+  StartUp("x", "nosuch");
+  State().doc.saved = false;
+  State().doc.text.Line(1).text = "A new menu";
+  Type("<Esc>fqy<Pause>main<Enter>");
+  app->MainLoop();
+  EXPECT_EQ(TextOf(AtWait(), 7, 15, 1), "╔");
+  EXPECT_EQ(TextOf(AtWait(), 9, 16, 10), "NONAME.MNU");
+  ASSERT_TRUE(dir.Exists("MAIN.MNU"));
+  MenuDocument written;
+  DecodeMenu(dir.Read("MAIN.MNU"), written);
+  EXPECT_EQ(written.text.Line(1).text, "A new menu");
+  EXPECT_EQ(State().doc.fileName, "MAIN.MNU");
+  EXPECT_TRUE(State().doc.saved);
+}
+
+TEST_F(AppTest, AFailedWriteAtQuitKeepsTheProgramAndTheChanges) {
+  StartUp("x");
+  State().doc.saved = false;
+  State().bbs.menuDirectory = (dir / "GONE");  // the menu directory has gone
+  Type("<Esc>fqy<Pause>k<Pause>qn");
+  app->MainLoop();
+  bool told = false;
+  for (int row = 1; row <= 25; ++row)
+    if (TextOf(waits[0], 1, row, 80).find("cannot write TOP.MNU") != std::string::npos) told = true;
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(State().doc.saved);
+  EXPECT_EQ(TextOf(waits[1], 3, 14, 13), "│ Quit      │");  // back in the main menu
+}
+
+TEST_F(AppTest, TheFileNameBoxShowsTheMenuAndItsRelatedTextFile) {
+  StartUp("x");
+  HideFileNameBox(State());
+  MenuDocument& doc = State().doc;
+  doc.fileName = "NONAME.MNU";
+  ShowFileNameBox(State());
+  EXPECT_EQ(windows.Depth(), 0u);  // nothing for a new menu
+
+  doc.fileName = "C:\\QBBS\\MENUS\\MAIN.MNU";
+  doc.commandCount = 4;
+  doc.Command(1) = FixtureCommand(1, "FILES", 'F');
+  doc.Command(2) = FixtureCommand(5, "OTHER", 'O');
+  doc.Command(3) = FixtureCommand(40, "mainscr", 'H');
+  doc.Command(4) = FixtureCommand(40, "second", 'S');
+  ShowFileNameBox(State());
+  EXPECT_EQ(TextOf(screen, 21, 9, 1), "╔");
+  EXPECT_EQ(TextOf(screen, 59, 15, 1), "╝");
+  EXPECT_EQ(TextOf(screen, 24, 11, 29), "Menu File Name     : MAIN.MNU");
+  EXPECT_EQ(TextOf(screen, 24, 13, 28), "Related Text File  : MAINSCR");
+  EXPECT_EQ(AttrAt(24, 11), 0x0F);
+  HideFileNameBox(State());
+
+  doc.commandCount = 50;
+  for (int j = 1; j < 50; ++j) doc.Command(j) = FixtureCommand(1, "X", 'X');
+  doc.Command(50) = FixtureCommand(40, "last", 'L');
+  ShowFileNameBox(State());
+  EXPECT_EQ(TextOf(screen, 24, 13, 25), "Related Text File  : LAST");
+  HideFileNameBox(State());
+}
+
+}  // namespace
+}  // namespace kestrel
