@@ -13,6 +13,10 @@
 #   e2e_wait_gone NAME TEXT [SECS]
 #   e2e_sgr_at LINE TEXT        the colours in force where TEXT begins in LINE
 #   e2e_resize NAME COLS ROWS
+#   e2e_run NAME DIR COMMAND... run COMMAND in DIR in session NAME; when it
+#                               ends the pane shows "exit STATUS" and the tty
+#   e2e_expect_exit NAME STATUS wait for that end; fails unless the status is
+#                               STATUS and the terminal was left sane
 #   e2e_stop                    kill the tmux server (also done on exit)
 #   fail MESSAGE                report, show the pane, exit 1
 #
@@ -172,4 +176,29 @@ e2e_wait_gone() {
 
 e2e_resize() {
   e2e_tmux resize-window -t "$1" -x "$2" -y "$3"
+}
+
+e2e_run() {
+  local name="$1" dir="$2"
+  shift 2
+  local runner="$E2E_TMP/run-$name.sh"
+  {
+    printf 'cd %q || exit 1\n' "$dir"
+    printf '%q ' "$@"
+    printf '\n'
+    echo 'echo "exit $?"'
+    echo "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' '"
+    echo 'echo "<- tty"'
+    echo 'sleep 60'
+  } >"$runner"
+  e2e_start "$name" sh "$runner"
+}
+
+e2e_expect_exit() {
+  local name="$1" status="$2"
+  e2e_wait "$name" "<- tty" 10
+  e2e_screen "$name" | grep -qxF "exit $status" ||
+    fail "the program did not end with status $status"
+  e2e_screen "$name" | grep -qF "icanon echo <- tty" ||
+    fail "the terminal was not restored: $(e2e_screen "$name" | grep -F '<- tty')"
 }
