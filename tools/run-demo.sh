@@ -1,6 +1,25 @@
 #!/usr/bin/env bash
-# Opens Kestrel on the bundled demo installation: a scratch copy under build/,
-# so that the repository stays clean.
+# Opens Kestrel on the bundled demo installation. Kestrel works on a scratch
+# copy, build/demo-run/, made afresh each time, so that the repository stays
+# clean. The copy is drive C: of the BBS machine.
+#   tools/run-demo.sh [KESTREL-BINARY [ARGUMENTS...]]
 set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
 binary=${1:-build/kestrel}
-exec "$binary"
+if [ $# -gt 0 ]; then shift; fi
+# The binary is named from where we were started; we change directory below.
+binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+
+run="$repo/build/demo-run"
+rm -rf -- "$run"
+mkdir -p "$repo/build"
+cp -R -- "$repo/demo" "$run"
+
+# Kestrel's own directory, where its setup file KESTREL.CTL lies. Until
+# Kestrel reads the setup file it starts in the menu directory; then this
+# becomes start="$kestrel_dir".
+kestrel_dir="$run/KESTREL"
+start="$run/QBBS/MENUS"
+cd "$start"
+exec "$binary" --drive "C=$run" "$@"

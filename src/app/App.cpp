@@ -111,6 +111,7 @@ int App::Run(const std::optional<std::string>& menu) {
   screen.ClearWindow();
   screen.SetCursor(1, 21);
   screen.SetCursorShape(CursorShape::Normal);
+  (void)session_.dos.SetCurrentDirectory(session_.startDirectory);
   return 0;
 }
 

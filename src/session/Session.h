@@ -34,7 +34,12 @@ struct Session {
   PullDownMenu typePicker;
   std::optional<WindowStack::Id> fileNameBox;  // the window, while it is shown
 
-  bool endRequested = false;  // set by the command list for Alt-X and Alt-Q
+  bool endRequested = false;  // see RequestEnd
 };
+
+// Asks the main loop to end the program after the current pass, without the
+// save question (the command list's Alt-X has written the menu, Alt-Q drops
+// the changes on purpose). Once set it stays set.
+inline void RequestEnd(Session& session) { session.endRequested = true; }
 
 }  // namespace kestrel
