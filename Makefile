@@ -8,6 +8,7 @@ BUILD      ?= build
 TEST_BUILD ?= build/sanitize
 BENCH_BUILD ?= build/bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+MAKEFLAGS  += --no-print-directory
 
 .PHONY: all build run test bench deps clean
 
