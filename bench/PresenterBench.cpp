@@ -73,15 +73,15 @@ void DrawBusyScreen(TextScreen& screen, int variant) {
     for (int col = 1; col <= TextScreen::kColumns; ++col)
       screen.Put(col, row, static_cast<std::uint8_t>(0xB0 + (row + col + variant) % 3),
                  static_cast<Attr>(variant % 2 ? 0x19 : 0x71));
-  WindowSpec spec;
-  spec.rect = Rect{10 + variant % 4, 4, 70, 20};
-  spec.insideAttr = variant % 2 ? 0x1F : 0x70;
-  spec.frameAttr = 0x1E;
-  spec.title = " Edit command ";
+  WindowSpec box;
+  box.rect = Rect{10 + variant % 4, 4, 70, 20};
+  box.insideAttr = variant % 2 ? 0x1F : 0x70;
+  box.frameAttr = 0x1E;
+  box.title = " Edit command ";
   WindowStack windows(screen);
-  windows.Open(spec);
+  windows.Open(box);
   for (int row = 5; row <= 19; ++row)
-    screen.Write(12, row, "Command " + std::to_string(row + variant) + "  ~ display text file", spec.insideAttr);
+    screen.Write(12, row, "Command " + std::to_string(row + variant) + "  ~ display text file", box.insideAttr);
 }
 
 void Report(benchmark::State& state, long bytes) {

@@ -3,6 +3,7 @@
 #include "app/MainMenu.h"
 #include "commands/CommandList.h"
 #include "commands/MenuLoading.h"
+#include "menu/CommandTypes.h"
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
 #include "ui/Dialogs.h"
@@ -47,6 +48,7 @@ void App::StartUp(const std::optional<std::string>& menu) {
   ShowTitle(s);
 
   s.mainMenu = BuildMainMenu();
+  s.typePicker = BuildTypePicker();
   StartupDocument(s.doc);
   SetColours(s.ui.screen, 15, 0);
   s.ui.screen.SetCursorShape(CursorShape::Hidden);

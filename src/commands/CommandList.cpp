@@ -1,25 +1,363 @@
+// CommandList: the two layouts as data (header pieces, bar columns, bottom
+// line, cell columns), the row drawing, and the key loop of the list.
 #include "commands/CommandList.h"
 
+#include <array>
+#include <vector>
+
+#include "commands/CommandForm.h"
+#include "menu/CommandTypes.h"
+#include "menu/MenuFile.h"
+#include "session/DocumentFiles.h"
+#include "ui/Dialogs.h"
+#include "ui/ErrorBox.h"
+
 namespace kestrel {
+namespace {
+
+constexpr int kFirstRow = 2, kLastRow = 24, kVisibleRows = 23, kPageStep = 22;
+
+// A piece of the header line: frame (yellow) or a column title (green).
+struct HeaderPiece {
+  const char* text;  // code page 437 bytes
+  bool title;
+};
+
+// The header line's pieces and the columns of the vertical bars; the bottom
+// line joins the bars with "┴" between its corners.
+struct LayoutFrame {
+  std::vector<HeaderPiece> header;
+  std::vector<int> bars;
+};
+
+// "┌" 0xDA, "─" 0xC4, "┬" 0xC2, "┐" 0xBF, "└" 0xC0, "┴" 0xC1, "┘" 0xD9, "│" 0xB3.
+const LayoutFrame kNormalFrame{
+    {{"\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 ", false},
+     {"Type ", true},
+     {"\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 ",
+      false},
+     {"Data ", true},
+     {"\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC2 ", false},
+     {"Key ", true},
+     {"\xC2\xC4\xC4 ", false},
+     {"Sec ", true},
+     {"\xBF", false}},
+    {1, 27, 65, 71, 79}};
+
+const LayoutFrame kFlagsFrame{
+    {{"\xDA ", false},
+     {"Type ", true},
+     {"\xC2\xC4\xC4\xC4\xC4\xC4\xC4 ", false},
+     {"Data ", true},
+     {"\xC4\xC4\xC4\xC4\xC4\xC4\xC2 ", false},
+     {"Key ", true},
+     {"\xC2\xC4\xC4 ", false},
+     {"Sec ", true},
+     {"\xC2\xC4\xC4\xC4 ", false},
+     {"A ", true},
+     {"\xC4\xC4\xC4\xC4\xC4\xC4 ", false},
+     {"B ", true},
+     {"\xC4\xC4\xC4\xC4\xC4\xC4 ", false},
+     {"C ", true},
+     {"\xC4\xC4\xC4\xC4\xC4\xC4 ", false},
+     {"D ", true},
+     {"\xC4\xC4\xC4\xC4\xBF", false}},
+    {1, 8, 27, 33, 41, 79}};
+
+const ListLayout kNormalLayout{3, 23, 29, 35, 67, 73, 0, 6, 31};
+const ListLayout kFlagsLayout{3, 4, 10, 16, 29, 35, 43, 10, 45};
+
+const LayoutFrame& FrameOf(const ListState& list) { return list.flagsMode ? kFlagsFrame : kNormalFrame; }
+
+std::string Padded(std::string s, size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+void DrawBars(Session& session, int row) {
+  for (int col : FrameOf(session.list).bars) session.ui.screen.Put(col, row, 0xB3, kListFrameAttr);
+}
+
+constexpr std::string_view kHelpStatus = " Alt-F10 Help ";
+
+void EraseListStatus(Session& session) {
+  const ListLayout& layout = LayoutOf(session.list);
+  session.ui.screen.Write(layout.helpCol, 25, std::string(14, '\xC4'), kListFrameAttr);
+  session.ui.screen.Write(layout.nameCol, 25, std::string(33, '\xC4'), kListFrameAttr);
+}
+
+// The list area moves by one line; the freed row gets its bars back.
+void ScrollList(Session& session, int lines) {
+  session.ui.screen.Scroll(Rect{2, kFirstRow, 79, kLastRow}, lines, Cell{' ', kRowAttr});
+  DrawBars(session, lines > 0 ? kLastRow : kFirstRow);
+}
+
+bool AskList(Session& session, const char* question) {
+  const char answer = QuestionBox(session.ui, 23, 12, question, "YyNn\x1B");
+  return answer == 'Y' || answer == 'y';
+}
+
+void InsertCommand(Session& session) {
+  MenuDocument& doc = session.doc;
+  ListState& list = session.list;
+  if (list.listCursor > doc.commandCount || doc.commandCount >= 49) return;
+  if (!AskList(session, "Insert Command (Y/N)")) return;
+  doc.saved = false;
+  for (int j = doc.commandCount; j >= list.listCursor; --j) doc.Command(j + 1) = doc.Command(j);
+  MenuCommand fresh;
+  EmptySlot(fresh);
+  fresh.foreground = fresh.background = 0;
+  doc.Command(list.listCursor) = fresh;
+  ++doc.commandCount;
+  for (int i = list.listCursor; i <= list.listTop + kVisibleRows - 1; ++i) DrawListRow(session, i, false);
+  EditCommand(session);
+}
+
+void EraseCommand(Session& session) {
+  MenuDocument& doc = session.doc;
+  ListState& list = session.list;
+  if (list.listCursor > doc.commandCount) return;
+  if (!AskList(session, "Erase Command (Y/N)")) return;
+  doc.saved = false;
+  for (int j = list.listCursor; j < doc.commandCount; ++j) doc.Command(j) = doc.Command(j + 1);
+  // The slot left behind is empty, so that no copy of the last command can
+  // come back into the menu when more display lines than commands are written.
+  EmptySlot(doc.Command(doc.commandCount));
+  --doc.commandCount;
+  int from = list.listCursor;
+  if (list.listTop + kPageStep > doc.commandCount && list.listTop > 1) {
+    --list.listTop;
+    from = list.listTop;
+  }
+  for (int i = from; i <= list.listTop + kVisibleRows - 1; ++i) DrawListRow(session, i, false);
+  DrawListRow(session, list.listCursor, true);
+}
+
+// F4: the directory of a file-area command, created level by level under the
+// QuickBBS directory.
+void CreateAreaDirectory(Session& session) {
+  const MenuCommand& command = session.doc.Command(std::min(session.list.listCursor, kMaxCommands));
+  if (session.list.listCursor > session.doc.commandCount || TypePromptIndex(command.type) != kFilePathPrompt)
+    return;
+  Dos& dos = session.dos;
+  if (!session.setup.quickBbsDirectory.empty()) {
+    if (auto entered = dos.SetCurrentDirectory(session.setup.quickBbsDirectory); !entered) {
+      ErrorBox(session.ui, "The QuickBBS directory cannot be entered: " + entered.error());
+      return;
+    }
+  }
+  if (auto made = CreateDirectoryLevels(dos, command.data); !made) ErrorBox(session.ui, made.error());
+}
+
+// Alt-X: the menu is written, then the program ends; a failed write keeps
+// the program and the menu instead.
+void WriteAndEnd(Session& session) {
+  if (WriteMenu(session, session.doc.fileName, false)) RequestEnd(session);
+}
+
+// Return on the add row of a full menu: no 51st command.
+void SayMenuFull(Session& session) {
+  TextScreen& s = session.ui.screen;
+  const Rect bottom{1, 25, 80, 25};
+  const auto saved = s.Save(bottom);
+  s.Write(20, 25, " The menu is full: 50 commands at the most. ", 0x0E);
+  session.ui.console.Beep();
+  session.ui.console.ReadKey();
+  s.Restore(bottom, saved);
+}
+
+}  // namespace
+
+const ListLayout& LayoutOf(const ListState& list) { return list.flagsMode ? kFlagsLayout : kNormalLayout; }
+
+std::string TypeCell(const MenuCommand& c, const ListLayout& layout) {
+  if (layout.typeWidth == 4) {
+    if (c.type >= kEmptySlotType) return "    ";
+    std::string code = std::to_string(c.type);
+    return " " + std::string(2 - std::min<size_t>(2, code.size()), ' ') + code + " ";
+  }
+  return TypeName(c.type);
+}
+
+std::string DataCell(const MenuCommand& c, const ListLayout& layout) {
+  return Padded(c.data.substr(0, static_cast<size_t>(layout.dataWidth)), static_cast<size_t>(layout.dataWidth));
+}
+
+std::string KeyCell(const MenuCommand& c) { return std::string{' ', static_cast<char>(c.hotKey), ' '}; }
+
+std::string SecurityCell(std::int16_t security) {
+  const std::string digits = std::to_string(security);
+  return std::string(5 - std::min<size_t>(5, digits.size()), ' ') + digits;
+}
+
+std::string FlagsText(const std::array<std::uint8_t, 4>& flags) {
+  std::string text;
+  for (size_t set = 0; set < 4; ++set) {
+    if (set > 0) text += ' ';
+    for (int bit = 0; bit < 8; ++bit) text += (flags[set] >> bit) & 1 ? 'X' : '-';
+  }
+  return text;
+}
+
+int ListRowOf(const ListState& list, int index) {
+  const int row = index + kFirstRow - list.listTop;
+  return row >= kFirstRow && row <= kLastRow ? row : 0;
+}
 
 void DrawListFrame(Session& session) {
   TextScreen& s = session.ui.screen;
   s.SetWindow(TextScreen::kWhole);
-  s.SetTextAttr(0x0F);
+  s.SetTextAttr(kRowAttr);
   s.ClearWindow();
+  const LayoutFrame& frame = FrameOf(session.list);
+  int col = 1;
+  for (const HeaderPiece& piece : frame.header) {
+    s.Write(col, 1, piece.text, piece.title ? kListTitleAttr : kListFrameAttr);
+    col += static_cast<int>(std::string_view(piece.text).size());
+  }
+  for (int row = kFirstRow; row <= kLastRow; ++row) DrawBars(session, row);
+  const int left = frame.bars.front(), right = frame.bars.back();
+  for (int col = left; col <= right; ++col) s.Put(col, 25, 0xC4, kListFrameAttr);
+  for (int col : frame.bars) s.Put(col, 25, 0xC1, kListFrameAttr);
+  s.Put(left, 25, 0xC0, kListFrameAttr);
+  s.Put(right, 25, 0xD9, kListFrameAttr);
+}
+
+void DrawListStatus(Session& session) {
+  const ListLayout& layout = LayoutOf(session.list);
+  TextScreen& s = session.ui.screen;
+  s.Write(layout.helpCol, 25, kHelpStatus, 0x0E);
+  s.Write(layout.nameCol, 25, " " + session.doc.fileName.substr(0, 30) + " ", 0x0B);
+}
+
+void DrawListRow(Session& session, int index, bool highlighted) {
+  const int row = ListRowOf(session.list, index);
+  if (row == 0 || index < 1) return;
+  const ListLayout& layout = LayoutOf(session.list);
+  const Attr attr = highlighted ? kCursorRowAttr : kRowAttr;
+  TextScreen& s = session.ui.screen;
+  const bool command = index <= session.doc.commandCount;
+  const MenuCommand& c = session.doc.Command(std::min(index, kMaxCommands));
+  auto cell = [&](int col, int width, const std::string& text) {
+    s.Write(col, row, command ? text : std::string(static_cast<size_t>(width), ' '), attr);
+  };
+  cell(layout.typeCol, layout.typeWidth, TypeCell(c, layout));
+  cell(layout.dataCol, layout.dataWidth, DataCell(c, layout));
+  cell(layout.keyCol, 3, KeyCell(c));
+  cell(layout.securityCol, 5, SecurityCell(c.security));
+  if (layout.flagsCol) cell(layout.flagsCol, 35, FlagsText(c.Flags()));
 }
 
 void RedrawListRows(Session& session) {
-  session.list.lastDrawnTop = session.list.listTop;
-  session.list.redrawAll = false;
+  ListState& list = session.list;
+  if (list.listTop == list.lastDrawnTop && !list.redrawAll) {
+    DrawListRow(session, list.listCursor, true);
+  } else {
+    const int last = std::min(list.listTop + kVisibleRows - 1, session.doc.commandCount + 1);
+    for (int i = list.listTop; i <= last; ++i) DrawListRow(session, i, i == list.listCursor);
+  }
+  list.lastDrawnTop = list.listTop;
+  list.redrawAll = false;
+}
+
+Result<void> CreateDirectoryLevels(Dos& dos, const std::string& data) {
+  std::string path = data;
+  if (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  auto make = [&dos](const std::string& level) -> Result<void> {
+    if (level.empty() || dos.IsDirectory(level)) return Ok();
+    return dos.MakeDirectory(level);
+  };
+  for (size_t i = 1; i < path.size(); ++i) {
+    if (path[i] != '\\' && path[i] != '/') continue;
+    if (auto made = make(path.substr(0, i)); !made) return made;
+  }
+  return make(path);
 }
 
 void EditCommandList(Session& session) {
-  TextScreen& s = session.ui.screen;
-  s.Write(2, 12, "The command list of " + session.doc.fileName + " - Escape for the main menu", 0x0F);
-  while (session.ui.console.ReadKey() != keys::Escape) {
+  MenuDocument& doc = session.doc;
+  ListState& list = session.list;
+  Console& console = session.ui.console;
+  session.ui.screen.SetWindow(TextScreen::kWhole);
+  DrawListStatus(session);
+
+  while (!session.endRequested) {
+    const Key key = console.ReadKey();
+    if (key == keys::Escape) break;
+
+    // The cursor keys draw the old cursor row normal, the new one highlighted.
+    const bool cursorKey = key == keys::Up || key == keys::Down || key == keys::PgUp || key == keys::PgDn ||
+                           key == keys::Home || key == keys::End;
+    if (cursorKey) {
+      DrawListRow(session, list.listCursor, false);
+      const int addRow = doc.commandCount + 1;
+      if (key == keys::Up) {
+        if (list.listCursor > 1 && --list.listCursor < list.listTop) {
+          ScrollList(session, -1);
+          --list.listTop;
+        }
+        DrawListRow(session, list.listCursor, true);
+      } else if (key == keys::Down) {
+        if (list.listCursor <= doc.commandCount && ++list.listCursor > list.listTop + kPageStep) {
+          ScrollList(session, 1);
+          ++list.listTop;
+        }
+        DrawListRow(session, list.listCursor, true);
+      } else {
+        if (key == keys::PgUp && list.listCursor > 1) {
+          list.listTop -= kPageStep;
+          list.listCursor -= kPageStep;
+          if (list.listTop < 1) list.listTop = list.listCursor = 1;
+        } else if (key == keys::PgDn) {
+          if (list.listTop + kPageStep < addRow) {
+            list.listTop += kPageStep;
+            list.listCursor += kPageStep;
+            if (list.listTop + kPageStep > addRow) {
+              list.listCursor = addRow;
+              list.listTop = doc.commandCount - 21;
+            }
+          } else {
+            list.listCursor = addRow;
+          }
+        } else if (key == keys::End) {
+          list.listTop = std::max(1, doc.commandCount - 21);
+          list.listCursor = addRow;
+        } else if (key == keys::Home) {
+          list.listTop = list.listCursor = 1;
+        }
+        RedrawListRows(session);
+      }
+      continue;
+    }
+
+    if (key == keys::Ins) {
+      InsertCommand(session);
+    } else if (key == keys::Del) {
+      EraseCommand(session);
+    } else if (key == keys::Tab) {
+      list.flagsMode = !list.flagsMode;
+      list.redrawAll = true;
+      DrawListFrame(session);
+      DrawListStatus(session);
+      RedrawListRows(session);
+    } else if (key == keys::Enter) {
+      if (list.listCursor > doc.commandCount && doc.commandCount >= kMaxCommands) {
+        SayMenuFull(session);
+      } else {
+        doc.saved = false;
+        EditCommand(session);
+      }
+    } else if (key == keys::F(4)) {
+      CreateAreaDirectory(session);
+    } else if (key == keys::Alt('x')) {
+      WriteAndEnd(session);
+    } else if (key == keys::Alt('q')) {
+      RequestEnd(session);
+    }
   }
-  s.Write(2, 12, std::string(78, ' '), 0x0F);
+
+  DrawListRow(session, list.listCursor, true);
+  EraseListStatus(session);
 }
 
 }  // namespace kestrel

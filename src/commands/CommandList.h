@@ -1,15 +1,58 @@
-// CommandList: the program's home screen, one row per command of the menu.
+// CommandList: the program's home screen, one row per command of the menu,
+// in two column layouts (the normal one and the flags one). Rows 2..24 show
+// 23 commands from listTop; row 25 is the bottom frame with the status.
 #pragma once
 
+#include <string>
+
+#include "menu/MenuDocument.h"
 #include "session/Session.h"
 
 namespace kestrel {
 
+// Where a layout puts its cells (1-based screen columns).
+struct ListLayout {
+  int typeCol, typeWidth;
+  int dataCol, dataWidth;
+  int keyCol;       // " K " (3 cells); the key itself one to the right
+  int securityCol;  // 5 cells
+  int flagsCol;     // 35 cells; 0: the layout has no flags
+  int helpCol;      // " Alt-F10 Help " on the bottom line
+  int nameCol;      // the file name on the bottom line
+};
+const ListLayout& LayoutOf(const ListState& list);
+
+// The cells of a command as the list shows them.
+std::string TypeCell(const MenuCommand& command, const ListLayout& layout);
+std::string DataCell(const MenuCommand& command, const ListLayout& layout);
+std::string KeyCell(const MenuCommand& command);
+std::string SecurityCell(std::int16_t security);           // right-aligned in 5
+std::string FlagsText(const std::array<std::uint8_t, 4>& flags);  // "X-X----- ..." (35)
+
+inline constexpr Attr kListFrameAttr = 0x0E;   // yellow on black
+inline constexpr Attr kListTitleAttr = 0x0A;   // light green on black
+inline constexpr Attr kRowAttr = 0x0F;         // white on black
+inline constexpr Attr kCursorRowAttr = 0x16;   // brown on blue
+inline constexpr Attr kEditCellAttr = 0x0B;    // light cyan on black
+
+// The screen row of command i, or 0 when it is not on the screen.
+int ListRowOf(const ListState& list, int index);
+
 // Clears the screen and draws the frame of the current layout.
 void DrawListFrame(Session& session);
-// Draws the visible rows (only the cursor row when nothing moved).
+// The status texts on the bottom line (help key, file name).
+void DrawListStatus(Session& session);
+// Draws command `index` in its cells; beyond the last command, the add row.
+void DrawListRow(Session& session, int index, bool highlighted);
+// Draws the visible rows, or only the cursor row when listTop has not moved
+// since the last full redraw and redrawAll is off.
 void RedrawListRows(Session& session);
-// Runs the list until the operator leaves it.
+// Runs the list until Escape or an end of the program.
 void EditCommandList(Session& session);
+
+// Creates a file area's directory `path` level by level (every prefix that
+// ends before a separator, then the whole path), relative to the current
+// directory. Levels that exist are fine; the first real failure is returned.
+Result<void> CreateDirectoryLevels(Dos& dos, const std::string& path);
 
 }  // namespace kestrel

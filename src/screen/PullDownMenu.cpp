@@ -65,14 +65,14 @@ void PullDownMenu::DrawItem(Ui& ui, const MenuLevel& level, size_t index, bool h
 }
 
 void PullDownMenu::OpenLevel(Ui& ui, MenuLevel& level) {
-  WindowSpec spec;
-  spec.rect = level.Bounds();
-  spec.frame = level.frame;
-  spec.insideAttr = level.colours.body;
-  spec.frameAttr = level.colours.frame;
-  spec.titleAttr = level.colours.header;
-  spec.title = level.header;
-  const WindowStack::Id id = ui.windows.Open(spec);
+  WindowSpec box;
+  box.rect = level.Bounds();
+  box.frame = level.frame;
+  box.insideAttr = level.colours.body;
+  box.frameAttr = level.colours.frame;
+  box.titleAttr = level.colours.header;
+  box.title = level.header;
+  const WindowStack::Id id = ui.windows.Open(box);
   for (size_t i = 0; i < level.items.size(); ++i)
     DrawItem(ui, level, i, static_cast<int>(i) == level.selected);
   open_.push_back({&level, id});

@@ -5,12 +5,12 @@
 namespace kestrel {
 
 WindowSpec FullScreenSave(bool clearInside) {
-  WindowSpec spec;
-  spec.rect = TextScreen::kWhole;
-  spec.framed = false;
-  spec.clearInside = clearInside;
-  spec.insideAttr = spec.frameAttr = spec.titleAttr = 0x0F;
-  return spec;
+  WindowSpec box;
+  box.rect = TextScreen::kWhole;
+  box.framed = false;
+  box.clearInside = clearInside;
+  box.insideAttr = box.frameAttr = box.titleAttr = 0x0F;
+  return box;
 }
 
 void DrawFrame(TextScreen& screen, const Rect& r, const FrameChars& f, Attr attr) {
@@ -28,27 +28,27 @@ void DrawFrame(TextScreen& screen, const Rect& r, const FrameChars& f, Attr attr
   }
 }
 
-void WindowStack::Draw(const WindowSpec& spec) {
-  const Rect& r = spec.rect;
-  if (spec.framed) {
-    DrawFrame(screen_, r, Frame(spec.frame), spec.frameAttr);
-    if (spec.clearInside && r.Width() > 2 && r.Height() > 2)
-      screen_.Fill(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, Cell{' ', spec.insideAttr});
+void WindowStack::Draw(const WindowSpec& box) {
+  const Rect& r = box.rect;
+  if (box.framed) {
+    DrawFrame(screen_, r, Frame(box.frame), box.frameAttr);
+    if (box.clearInside && r.Width() > 2 && r.Height() > 2)
+      screen_.Fill(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, Cell{' ', box.insideAttr});
     const int inner = r.Width() - 2;
-    if (!spec.title.empty() && inner > 0) {
-      const std::string title = spec.title.substr(0, static_cast<size_t>(inner));
+    if (!box.title.empty() && inner > 0) {
+      const std::string title = box.title.substr(0, static_cast<size_t>(inner));
       const int col = r.left + 1 + (inner - static_cast<int>(title.size())) / 2;
-      screen_.Write(col, r.top, title, spec.titleAttr);
+      screen_.Write(col, r.top, title, box.titleAttr);
     }
-  } else if (spec.clearInside) {
-    screen_.Fill(r, Cell{' ', spec.insideAttr});
+  } else if (box.clearInside) {
+    screen_.Fill(r, Cell{' ', box.insideAttr});
   }
 }
 
-WindowStack::Id WindowStack::Open(const WindowSpec& spec) {
-  Entry entry{nextId_++, spec, {}};
-  if (spec.saveBeneath) entry.beneath = screen_.Save(spec.rect);
-  Draw(spec);
+WindowStack::Id WindowStack::Open(const WindowSpec& box) {
+  Entry entry{nextId_++, box, {}};
+  if (box.saveBeneath) entry.beneath = screen_.Save(box.rect);
+  Draw(box);
   windows_.push_back(std::move(entry));
   screen_.SetWindow(TextScreen::kWhole);
   return windows_.back().id;
@@ -57,7 +57,7 @@ WindowStack::Id WindowStack::Open(const WindowSpec& spec) {
 void WindowStack::Close() {
   if (windows_.empty()) return;
   Entry& top = windows_.back();
-  if (top.spec.saveBeneath) screen_.Restore(top.spec.rect, top.beneath);
+  if (top.box.saveBeneath) screen_.Restore(top.box.rect, top.beneath);
   windows_.pop_back();
 }
 
@@ -77,13 +77,13 @@ void WindowStack::Close(Id id) {
   std::vector<Lifted> lifted;
   while (windows_.back().id != id) {
     Entry& top = windows_.back();
-    lifted.push_back({top, screen_.Save(top.spec.rect)});
+    lifted.push_back({top, screen_.Save(top.box.rect)});
     Close();
   }
   Close();
   for (auto l = lifted.rbegin(); l != lifted.rend(); ++l) {
-    if (l->entry.spec.saveBeneath) l->entry.beneath = screen_.Save(l->entry.spec.rect);
-    screen_.Restore(l->entry.spec.rect, l->shown);
+    if (l->entry.box.saveBeneath) l->entry.beneath = screen_.Save(l->entry.box.rect);
+    screen_.Restore(l->entry.box.rect, l->shown);
     windows_.push_back(std::move(l->entry));
   }
 }

@@ -57,7 +57,7 @@ class WindowStack {
   WindowStack& operator=(const WindowStack&) = delete;
 
   // Opens a window and makes the whole screen the output window again.
-  Id Open(const WindowSpec& spec);
+  Id Open(const WindowSpec& box);
   // Removes the top window, restoring the cells it covered.
   void Close();
   // Removes the window `id` wherever it stands; windows above it stay drawn.
@@ -65,17 +65,17 @@ class WindowStack {
   void Close(Id id);
   bool IsOpen(Id id) const;
   size_t Depth() const { return windows_.size(); }
-  const WindowSpec* Top() const { return windows_.empty() ? nullptr : &windows_.back().spec; }
+  const WindowSpec* Top() const { return windows_.empty() ? nullptr : &windows_.back().box; }
 
   TextScreen& Screen() { return screen_; }
 
  private:
   struct Entry {
     Id id;
-    WindowSpec spec;
+    WindowSpec box;
     std::vector<Cell> beneath;  // empty unless saveBeneath
   };
-  void Draw(const WindowSpec& spec);
+  void Draw(const WindowSpec& box);
 
   TextScreen& screen_;
   std::vector<Entry> windows_;
@@ -85,7 +85,7 @@ class WindowStack {
 // Closes its window when it goes out of scope, on every path out.
 class ScopedWindow {
  public:
-  ScopedWindow(WindowStack& stack, const WindowSpec& spec) : stack_(stack), id_(stack.Open(spec)) {}
+  ScopedWindow(WindowStack& stack, const WindowSpec& box) : stack_(stack), id_(stack.Open(box)) {}
   ~ScopedWindow() { Close(); }
   ScopedWindow(const ScopedWindow&) = delete;
   ScopedWindow& operator=(const ScopedWindow&) = delete;

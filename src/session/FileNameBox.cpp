@@ -16,11 +16,11 @@ void ShowFileNameBox(Session& session) {
   if (name.empty() || UpperCase(name) == "NONAME.MNU") return;
   if (session.fileNameBox) return;
 
-  WindowSpec spec;
-  spec.rect = kBox;
-  spec.insideAttr = spec.frameAttr = spec.titleAttr = 0x0F;
-  spec.frame = FrameStyle::Double;
-  session.fileNameBox = session.ui.windows.Open(spec);
+  WindowSpec box;
+  box.rect = kBox;
+  box.insideAttr = box.frameAttr = box.titleAttr = 0x0F;
+  box.frame = FrameStyle::Double;
+  session.fileNameBox = session.ui.windows.Open(box);
   TextScreen& s = session.ui.screen;
   // Long host names are cut at the frame rather than drawn over it.
   s.Write(24, 11, "Menu File Name     : " + name.substr(0, kValueWidth), 0x0F);

@@ -8,11 +8,11 @@ namespace kestrel {
 
 char QuestionBox(Ui& ui, int col, int row, std::string_view prompt, std::string_view accepted,
                  FrameStyle frame) {
-  WindowSpec spec;
-  spec.rect = Rect{col, row, col + static_cast<int>(prompt.size()) + 3, row + 2};
-  spec.insideAttr = spec.frameAttr = spec.titleAttr = 0x1E;
-  spec.frame = frame;
-  ScopedWindow window(ui.windows, spec);
+  WindowSpec box;
+  box.rect = Rect{col, row, col + static_cast<int>(prompt.size()) + 3, row + 2};
+  box.insideAttr = box.frameAttr = box.titleAttr = 0x1E;
+  box.frame = frame;
+  ScopedWindow window(ui.windows, box);
   ui.screen.Write(col + 1, row + 1, " " + std::string(prompt) + " ", 0x1E);
   for (;;) {
     const Key key = ui.console.ReadKey();
@@ -23,12 +23,12 @@ char QuestionBox(Ui& ui, int col, int row, std::string_view prompt, std::string_
 }
 
 std::string EntryBox(Ui& ui, const EntryBoxOptions& o) {
-  WindowSpec spec;
-  spec.rect = Rect{o.col, o.row, o.col + o.width + 3, o.row + 2};
-  spec.insideAttr = spec.frameAttr = spec.titleAttr = 0x1E;
-  spec.title = " " + o.title + " ";
-  spec.frame = FrameStyle::Double;
-  const WindowStack::Id window = ui.windows.Open(spec);
+  WindowSpec box;
+  box.rect = Rect{o.col, o.row, o.col + o.width + 3, o.row + 2};
+  box.insideAttr = box.frameAttr = box.titleAttr = 0x1E;
+  box.title = " " + o.title + " ";
+  box.frame = FrameStyle::Double;
+  const WindowStack::Id window = ui.windows.Open(box);
 
   FieldOptions field;
   field.col = o.col + 2;

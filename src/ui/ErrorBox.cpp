@@ -36,15 +36,15 @@ void ErrorBox(Ui& ui, const std::string& message) {
   const int left = (TextScreen::kColumns - width) / 2 + 1;
   const int top = std::max(1, (TextScreen::kRows - height) / 2 + 1);
 
-  WindowSpec spec;
-  spec.rect = Rect{left, top, left + width - 1, top + height - 1};
-  spec.insideAttr = kInside;
-  spec.frameAttr = spec.titleAttr = kFrame;
-  spec.title = " Error ";
-  spec.frame = FrameStyle::Double;
+  WindowSpec box;
+  box.rect = Rect{left, top, left + width - 1, top + height - 1};
+  box.insideAttr = kInside;
+  box.frameAttr = box.titleAttr = kFrame;
+  box.title = " Error ";
+  box.frame = FrameStyle::Double;
   const CursorShape shape = ui.screen.GetCursorShape();
   {
-    ScopedWindow window(ui.windows, spec);
+    ScopedWindow window(ui.windows, box);
     for (size_t i = 0; i < lines.size(); ++i)
       ui.screen.Write(left + 2, top + 1 + static_cast<int>(i), lines[i], kInside);
     const int keyRow = top + height - 2;

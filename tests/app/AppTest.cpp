@@ -49,7 +49,9 @@ TEST_F(AppTest, TheTitleWaitsForAKeyThenTheCommandEditorOpens) {
   EXPECT_EQ(TextOf(waits[0], 26, 21, 26), "Hit any key to continue...");
   EXPECT_EQ(waits[0].At(26, 21).attr, 0x0E);
   EXPECT_EQ(waits[0].GetCursorShape(), CursorShape::Hidden);
-  EXPECT_NE(TextOf(waits[1], 1, 12, 80).find("The command list of TOP.MNU"), std::string::npos);
+  EXPECT_EQ(TextOf(waits[1], 1, 1, 7), "┌ Type ");  // the command list, on TOP.MNU
+  EXPECT_EQ(TextOf(waits[1], 45, 25, 9), " TOP.MNU ");
+  EXPECT_EQ(TextOf(waits[1], 10, 2, 4), "MAIN");
 }
 
 TEST_F(AppTest, EscapeAtTheTopOfTheMainMenuOpensTheCommandEditorAgain) {
@@ -57,7 +59,7 @@ TEST_F(AppTest, EscapeAtTheTopOfTheMainMenuOpensTheCommandEditorAgain) {
   // After the first Escape the main menu is up; Escape there is Edit.
   ASSERT_GE(waits.size(), 2u);
   EXPECT_EQ(TextOf(waits[0], 2, 2, 1), "╔");
-  EXPECT_NE(TextOf(waits[1], 1, 12, 80).find("The command list"), std::string::npos);
+  EXPECT_EQ(TextOf(waits[1], 10, 25, 14), " Alt-F10 Help ");  // the command list again
   EXPECT_EQ(TextOf(waits[1], 2, 2, 1), " ");  // the main menu was taken off
 }
 

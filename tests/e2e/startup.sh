@@ -15,17 +15,18 @@ mkdir -p "$fixture"
 e2e_run k "$fixture" "$kestrel"
 e2e_wait k "Hit any key to continue..."
 e2e_keys k x
-e2e_wait k "The command list of NONAME.MNU"
+e2e_wait k "┌ Type ┬────── Data ──────┬ Key ┬── Sec ┬─── A ────── B ────── C ────── D ────┐"
+e2e_wait k "Alt-F10 Help ───┴─────┴───────┴─── NONAME.MNU ──"
 e2e_keys k Escape
 e2e_wait k "║ File     Commands     Text     Prompt      Dump      Setup   ║"
 line="$(e2e_screen_sgr k | sed -n 3p)"
 [ "$(e2e_sgr_at "$line" "File")" = "fg=93 bg=45 bold=0 blink=0 reverse=0" ] ||
   fail "File is not yellow on magenta: $(e2e_sgr_at "$line" "File")"
 e2e_keys k f
-e2e_wait_line k " ╔══════════════════════════════════════════════════════════════╗"
-e2e_wait k " ╚╤═══════════╤════"
-e2e_wait k "  │ Quit      │"
-e2e_wait k "  ╘═══════════╛"
+e2e_wait_line k "│╔══════════════════════════════════════════════════════════════╗             │"
+e2e_wait k "│╚╤═══════════╤════"
+e2e_wait k "│ │ Quit      │"
+e2e_wait k "│ ╘═══════════╛"
 e2e_keys k q
 e2e_expect_exit k 0
 echo "startup: all passed"

@@ -1,0 +1,14 @@
+// CommandData: the data step of the command form: the data of the working
+// command, entered the way its type asks for it.
+#pragma once
+
+#include "commands/CommandForm.h"
+#include "session/Session.h"
+
+namespace kestrel {
+
+// Edits form.workCommand.data for its type; a type without data gets empty
+// data at once. Escape clears form.formGoing.
+void EditCommandData(Session& session, CommandForm& form);
+
+}  // namespace kestrel

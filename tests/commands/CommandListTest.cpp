@@ -1,0 +1,260 @@
+#include "commands/CommandList.h"
+
+#include "menu/MenuFile.h"
+#include "support/SessionFixture.h"
+
+namespace kestrel {
+namespace {
+
+using test::TextOf;
+
+class CommandListTest : public test::SessionFixture {};
+
+TEST_F(CommandListTest, BothLayoutsDrawTheirFrameTitlesAndCells) {
+  Commands(3, false);
+  MenuCommand& c = Doc().Command(2);
+  c.type = 23;
+  c.data = "12";
+  c.hotKey = 'R';
+  c.security = -1;
+  c.flagsA = 0x81;
+  c.flagsD = 0x02;
+  ShowList(false);
+  EXPECT_EQ(Row(1), "┌──────── Type ───────────┬─────────────── Data ────────────────┬ Key ┬── Sec ┐ ");
+  EXPECT_EQ(Row(3), "│ Read Messages           │ 12                                  │  R  │    -1 │ ");
+  EXPECT_EQ(Row(6), "│                         │                                     │     │       │ ");
+  EXPECT_EQ(Row(25), "└─────────────────────────┴─────────────────────────────────────┴─────┴───────┘ ");
+  EXPECT_EQ(AttrAt(1, 1), 0x0E);   // frame yellow
+  EXPECT_EQ(AttrAt(11, 1), 0x0A);  // "Type" light green
+  EXPECT_EQ(AttrAt(27, 3), 0x0E);  // bars yellow
+  EXPECT_EQ(AttrAt(3, 3), 0x0F);   // a row white on black
+  EXPECT_EQ(AttrAt(3, 2), 0x16);   // the cursor row brown on blue
+  EXPECT_EQ(AttrAt(73, 2), 0x16);
+
+  ShowList(true);
+  EXPECT_EQ(Row(1), "┌ Type ┬────── Data ──────┬ Key ┬── Sec ┬─── A ────── B ────── C ────── D ────┐ ");
+  EXPECT_EQ(Row(3), "│  23  │ 12               │  R  │    -1 │ X------X -------- -------- -X------ │ ");
+  EXPECT_EQ(Row(25), "└──────┴──────────────────┴─────┴───────┴─────────────────────────────────────┘ ");
+  EXPECT_EQ(AttrAt(3, 1), 0x0A);
+  EXPECT_EQ(AttrAt(43, 2), 0x16);
+  EXPECT_EQ(AttrAt(43, 3), 0x0F);
+}
+
+TEST_F(CommandListTest, StatusTextsAndTheWayOut) {
+  Commands(2, true);
+  RunList("<Pause><Esc>");
+  const TextScreen& inside = AtWait();
+  EXPECT_EQ(TextOf(inside, 10, 25, 14), " Alt-F10 Help ");
+  EXPECT_EQ(inside.At(10, 25).attr, 0x0E);
+  EXPECT_EQ(TextOf(inside, 45, 25, 10), " MAIN.MNU ");
+  EXPECT_EQ(inside.At(46, 25).attr, 0x0B);
+  // Leaving puts the bottom line back.
+  EXPECT_EQ(Row(25), "└──────┴──────────────────┴─────┴───────┴─────────────────────────────────────┘ ");
+
+  Commands(2, false);
+  RunList("<Pause><Esc>");
+  EXPECT_EQ(TextOf(AtWait(), 6, 25, 14), " Alt-F10 Help ");
+  EXPECT_EQ(TextOf(AtWait(), 31, 25, 10), " MAIN.MNU ");
+}
+
+TEST_F(CommandListTest, PagingThroughThirtyCommands) {
+  Commands(30);
+  RunList("<End><Pause><Down><Pause><PgUp><Pause><Esc>");
+  const TextScreen& atEnd = waits[0];
+  EXPECT_EQ(List().listTop, 1);
+  EXPECT_EQ(TextOf(atEnd, 10, 2, 6), "MENU9 ");  // command 9 on row 2
+  EXPECT_EQ(atEnd.At(10, 24).attr, 0x16);       // the add row, highlighted
+  EXPECT_EQ(TextOf(atEnd, 10, 24, 6), "      ");
+  EXPECT_EQ(TextOf(waits[1], 1, 1, 80), TextOf(atEnd, 1, 1, 80));
+  EXPECT_EQ(waits[1].Save(TextScreen::kWhole), atEnd.Save(TextScreen::kWhole));  // Down does nothing
+  const TextScreen& paged = waits[2];
+  EXPECT_EQ(TextOf(paged, 10, 2, 6), "MENU1 ");
+  EXPECT_EQ(TextOf(paged, 10, 24, 6), "MENU23");
+  EXPECT_EQ(paged.At(10, 2).attr, 0x16);
+  EXPECT_EQ(List().listCursor, 1);
+}
+
+TEST_F(CommandListTest, PageDownAndTheEdgesOfTheList) {
+  Commands(30);
+  RunList("<PgDn><Pause><PgDn><Pause><Home><Up><Pause><Esc>");
+  EXPECT_EQ(TextOf(waits[0], 10, 2, 6), "MENU9 ");  // listTop 9 = 30 - 21
+  EXPECT_EQ(waits[0].At(10, 24).attr, 0x16);       // on the add row
+  EXPECT_EQ(waits[1].Save(TextScreen::kWhole), waits[0].Save(TextScreen::kWhole));
+  EXPECT_EQ(TextOf(waits[2], 10, 2, 6), "MENU1 ");
+  EXPECT_EQ(waits[2].At(10, 2).attr, 0x16);
+}
+
+TEST_F(CommandListTest, ACursorMoveDrawsTwoRowsAndAScrollMovesTheArea) {
+  Commands(30);
+  // Each row draws its five cells: 4 + 16 + 3 + 5 + 35 = 63 cells.
+  const long row = 63;
+  screen.MarkWrites();
+  RunList("<Down><Pause><Esc>");
+  const long leaving = row + 14 + 33;  // the cursor row, the status texts erased
+  const long entering = 14 + 10;        // the status texts (" MAIN.MNU ")
+  EXPECT_EQ(screen.WritesSinceMark() - leaving - entering, 2 * row);
+
+  for (int i = 1; i < 22; ++i) Type("<Down>");
+  RunList("<Pause><Esc>");
+  EXPECT_EQ(List().listCursor, 23);
+  screen.MarkWrites();
+  RunList("<Down><Pause><Esc>");  // one past the bottom: the area scrolls
+  EXPECT_EQ(List().listTop, 2);
+  const long scroll = 78 + 6;  // the freed row and its bars
+  EXPECT_EQ(screen.WritesSinceMark() - leaving - entering, 2 * row + scroll);
+  EXPECT_EQ(TextOf(screen, 10, 2, 6), "MENU2 ");
+  EXPECT_EQ(TextOf(screen, 10, 24, 6), "MENU24");
+  EXPECT_EQ(TextOf(screen, 8, 24, 1), "│");
+
+  RunList("<Home><Esc>");  // a page move redraws every row once
+  screen.MarkWrites();
+  RedrawListRows(session);  // nothing moved since: only the cursor row
+  EXPECT_EQ(screen.WritesSinceMark(), row);
+}
+
+TEST_F(CommandListTest, UpAtTheTopOfThePageScrollsDown) {
+  Commands(30);
+  ListState& l = List();
+  l.listTop = 5;
+  l.listCursor = 5;
+  l.redrawAll = true;
+  RedrawListRows(session);
+  RunList("<Up><Esc>");
+  EXPECT_EQ(l.listTop, 4);
+  EXPECT_EQ(TextOf(screen, 10, 2, 6), "MENU4 ");
+  EXPECT_EQ(AttrAt(10, 2), 0x16);
+  EXPECT_EQ(TextOf(screen, 10, 3, 6), "MENU5 ");
+  EXPECT_EQ(TextOf(screen, 1, 2, 1), "│");
+}
+
+TEST_F(CommandListTest, InsertOnFortyEightAndFortyNineCommands) {
+  Commands(49);
+  RunList("<Ins><Pause><Esc>");
+  EXPECT_EQ(waits.size(), 1u);  // no question was asked
+  EXPECT_EQ(Doc().commandCount, 49);
+
+  Commands(48);
+  Type("<Down><Ins>");
+  Type("<Pause>y");          // the question
+  Type("<Pause><Esc><Esc>");  // the form opens on the new command; Escape leaves the picker
+  RunList("<Esc>");
+  EXPECT_EQ(TextOf(waits[waits.size() - 2], 24, 13, 22), " Insert Command (Y/N) ");
+  EXPECT_EQ(Doc().commandCount, 49);  // an inserted command stays when its edit is abandoned
+  EXPECT_EQ(Doc().Command(2).type, kEmptySlotType);
+  EXPECT_EQ(Doc().Command(3).data, "MENU2");
+  EXPECT_EQ(Doc().Command(49).data, "MENU48");
+  EXPECT_FALSE(Doc().saved);
+}
+
+TEST_F(CommandListTest, InsertAnsweredNoAndInsertOnTheAddRow) {
+  Commands(3);
+  RunList("<Ins>n<End><Ins><Esc>");
+  EXPECT_EQ(Doc().commandCount, 3);
+  EXPECT_TRUE(Doc().saved);
+}
+
+TEST_F(CommandListTest, DeleteTheLastCommandLeavesTheCursorOnTheAddRow) {
+  Commands(5);
+  RunList("<End><Up><Del>y<Esc>");
+  EXPECT_EQ(Doc().commandCount, 4);
+  EXPECT_EQ(List().listCursor, 5);
+  EXPECT_EQ(TextOf(screen, 10, 6, 6), "      ");
+  EXPECT_EQ(AttrAt(10, 6), 0x16);
+  EXPECT_FALSE(Doc().saved);
+  EXPECT_EQ(Doc().Command(5).type, kEmptySlotType);  // nothing of it is left behind
+}
+
+TEST_F(CommandListTest, DeleteInsideTheListMovesTheRestUp) {
+  Commands(30);
+  RunList("<End><PgUp><Down><Del>y<Esc>");  // command 2
+  EXPECT_EQ(Doc().commandCount, 29);
+  EXPECT_EQ(Doc().Command(2).data, "MENU3");
+  EXPECT_EQ(TextOf(screen, 10, 3, 6), "MENU3 ");
+  EXPECT_EQ(AttrAt(10, 3), 0x16);
+
+  RunList("<End><Up><Del>y<Esc>");  // at the bottom the list slides down a row
+  EXPECT_EQ(List().listTop, 7);
+  EXPECT_EQ(TextOf(screen, 10, 24, 6), "      ");
+  EXPECT_EQ(TextOf(screen, 10, 23, 6), "MENU29");
+}
+
+TEST_F(CommandListTest, TabSwitchesLayoutsAndRedrawsEveryRow) {
+  Commands(2, true);
+  Doc().Command(1).flagsA = 0x01;
+  Doc().Command(1).flagsC = 0x80;
+  RunList("<Tab><Pause><Tab><Pause><Esc>");
+  EXPECT_EQ(TextOf(waits[0], 29, 2, 6), "MENU1 ");
+  EXPECT_FALSE(List().flagsMode == false);
+  EXPECT_EQ(TextOf(waits[1], 43, 2, 35), "X------- -------- -------X --------");
+  EXPECT_EQ(waits[1].At(43, 2).attr, 0x16);
+  EXPECT_EQ(TextOf(waits[1], 43, 3, 35), "-------- -------- -------- --------");
+}
+
+TEST_F(CommandListTest, AltXWritesTheMenuAndEndsAltQEndsWithoutWriting) {
+  Commands(2);
+  Doc().saved = false;
+  RunList("<Alt-Q>");
+  EXPECT_TRUE(session.endRequested);
+  EXPECT_FALSE(dir.Exists("MAIN.MNU"));
+
+  session.endRequested = false;
+  RunList("<Alt-X>");
+  EXPECT_TRUE(session.endRequested);
+  ASSERT_TRUE(dir.Exists("MAIN.MNU"));
+  MenuDocument back;
+  DecodeMenu(dir.Read("MAIN.MNU"), back);
+  EXPECT_EQ(back.commandCount, 2);
+  EXPECT_EQ(back.Command(2).data, "MENU2");
+}
+
+TEST_F(CommandListTest, AltXThatCannotWriteKeepsTheList) {
+  Commands(2);
+  session.bbs.menuDirectory = dir / "GONE";
+  RunList("<Alt-X><Pause>k<Esc>");
+  EXPECT_FALSE(session.endRequested);
+  bool told = false;
+  for (int row = 1; row <= 25; ++row)
+    if (TextOf(AtWait(), 1, row, 80).find("cannot write MAIN.MNU") != std::string::npos) told = true;
+  EXPECT_TRUE(told);
+}
+
+TEST_F(CommandListTest, ReturnOnTheAddRowOfAFullMenuAddsNothing) {
+  Commands(50);
+  RunList("<End><Enter><Pause>x<Esc>");
+  EXPECT_EQ(Doc().commandCount, 50);
+  EXPECT_EQ(console.Beeps(), 1);
+  bool said = false;
+  for (int col = 1; col < 60; ++col)
+    if (TextOf(AtWait(), col, 25, 10) == "menu is fu") said = true;
+  EXPECT_TRUE(said);
+  EXPECT_EQ(Row(25).substr(0, 3), "└");  // the bottom line came back
+}
+
+TEST_F(CommandListTest, F4CreatesTheDirectoryOfAFileAreaCommand) {
+  Commands(2);
+  dir.MakeDirectory("QBBS");
+  session.setup.quickBbsDirectory = dir / "QBBS/";
+  Doc().Command(1).type = 31;  // List FILES.BBS
+  Doc().Command(1).data = "FILES\\NEW\\AREA\\";
+  Doc().Command(2).type = 23;  // Read Messages: F4 does nothing
+  Doc().Command(2).data = "MSG\\X";
+  RunList("<F4><Down><F4><Esc>");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "QBBS/FILES/NEW/AREA"));
+  EXPECT_FALSE(dir.Exists("QBBS/MSG"));
+  RunList("<Up><F4><Esc>");  // existing directories are no failure
+  EXPECT_EQ(console.Beeps(), 0);
+}
+
+TEST(CreateDirectoryLevels, ReportsAFileInTheWay) {
+  test::TempDir dir;
+  dir.Write("AREA", "a file");
+  Dos dos(DriveMap{}, dir.Path().string());
+  const auto made = CreateDirectoryLevels(dos, "AREA\\SUB");
+  EXPECT_FALSE(made);
+  EXPECT_NE(made.error().find("AREA"), std::string::npos);
+  EXPECT_TRUE(CreateDirectoryLevels(dos, "ONE/TWO/THREE"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "ONE/TWO/THREE"));
+}
+
+}  // namespace
+}  // namespace kestrel
