@@ -17,6 +17,8 @@
 #                               ends the pane shows "exit STATUS" and the tty
 #   e2e_expect_exit NAME STATUS wait for that end; fails unless the status is
 #                               STATUS and the terminal was left sane
+#   e2e_wait_cursor NAME COL ROW  wait until the cursor stands there (1-based):
+#                               the program is waiting in that field
 #   e2e_stop                    kill the tmux server (also done on exit)
 #   fail MESSAGE                report, show the pane, exit 1
 #
@@ -201,4 +203,17 @@ e2e_expect_exit() {
     fail "the program did not end with status $status"
   e2e_screen "$name" | grep -qF "icanon echo <- tty" ||
     fail "the terminal was not restored: $(e2e_screen "$name" | grep -F '<- tty')"
+}
+
+e2e_wait_cursor() {
+  local name="$1" want="$2,$3" seconds="${4:-5}"
+  local tries=$((seconds * 20)) at=""
+  while [ "$tries" -gt 0 ]; do
+    at="$(e2e_tmux display-message -p -t "$name" '#{cursor_x},#{cursor_y}' 2>/dev/null)"
+    at="$(( ${at%,*} + 1 )),$(( ${at#*,} + 1 ))"
+    [ "$at" = "$want" ] && return 0
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  fail "the cursor is at $at, not $want, after ${seconds}s"
 }
