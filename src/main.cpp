@@ -52,11 +52,19 @@ int main(int argc, char** argv) {
 
   try {
     TextScreen screen;
-    TerminalConsole console(screen);
-    WindowStack windows(screen);
-    Ui ui{screen, console, windows};
-    App app(ui, dos);
-    return app.Run(cl.menu);
+    std::string farewell;
+    int status = 0;
+    {
+      TerminalConsole console(screen);
+      WindowStack windows(screen);
+      Ui ui{screen, console, windows};
+      App app(ui, dos);
+      status = app.Run(cl.menu);
+      farewell = app.Farewell();
+    }
+    // Full-screen mode has ended: the message stays readable on the terminal.
+    if (!farewell.empty()) std::cerr << farewell << "\n";
+    return status;
   } catch (const std::exception& e) {
     std::cerr << "kestrel: " << e.what() << "\n";
     return 1;

@@ -16,10 +16,7 @@ rm -rf -- "$run"
 mkdir -p "$repo/build"
 cp -R -- "$repo/demo" "$run"
 
-# Kestrel's own directory, where its setup file KESTREL.CTL lies. Until
-# Kestrel reads the setup file it starts in the menu directory; then this
-# becomes start="$kestrel_dir".
-kestrel_dir="$run/KESTREL"
-start="$run/QBBS/MENUS"
-cd "$start"
+# Kestrel starts in its own directory, where its setup file KESTREL.CTL
+# names the QuickBBS directory C:\QBBS\.
+cd "$run/KESTREL"
 exec "$binary" --drive "C=$run" "$@"

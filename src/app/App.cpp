@@ -3,6 +3,7 @@
 #include "app/MainMenu.h"
 #include "commands/CommandList.h"
 #include "commands/MenuLoading.h"
+#include "config/Configuration.h"
 #include "menu/CommandTypes.h"
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
@@ -15,6 +16,17 @@ namespace {
 void EditHandler(Session& session) {
   HideFileNameBox(session);
   EditCommandList(session);
+  ShowFileNameBox(session);
+}
+
+// The setup dialog, then the command list in the layout it leads to.
+void SetupHandler(Session& session) {
+  RunSetupDialog(session, true);
+  session.mainMenu.Erase(session.ui);
+  HideFileNameBox(session);
+  DrawListFrame(session);
+  session.list.redrawAll = true;
+  RedrawListRows(session);
   ShowFileNameBox(session);
 }
 
@@ -37,12 +49,13 @@ void ShowTitle(Session& session) {
 const std::map<int, Handler>& DispatchTable() {
   static const std::map<int, Handler> table = {
       {code::kEdit, EditHandler},
+      {code::kSetup, SetupHandler},
       {code::kQuit, [](Session&) {}},  // the loop ends on it
   };
   return table;
 }
 
-void App::StartUp(const std::optional<std::string>& menu) {
+bool App::StartUp(const std::optional<std::string>& menu) {
   Session& s = session_;
   s.startDirectory = s.dos.CurrentDirectory();
   ShowTitle(s);
@@ -55,9 +68,14 @@ void App::StartUp(const std::optional<std::string>& menu) {
   s.ui.screen.SetWindow(TextScreen::kWhole);
   s.ui.screen.ClearWindow();
 
-  // Until the QuickBBS configuration is read, the menus live where we start.
-  s.bbs.menuDirectory = s.startDirectory;
-  s.bbs.textDirectory = s.startDirectory;
+  s.list.flagsMode = true;
+  if (auto end = InitialiseConfiguration(s)) {
+    SetColours(s.ui.screen, 15, 0);
+    s.ui.screen.ClearWindow();
+    s.ui.screen.Write(1, 1, end->message.substr(0, end->message.find('\n')), 0x0F);
+    farewell_ = end->message;
+    return false;
+  }
 
   DrawListFrame(s);
   RedrawListRows(s);
@@ -66,9 +84,10 @@ void App::StartUp(const std::optional<std::string>& menu) {
   const std::string name = menu ? ForceExtension(*menu, "MNU") : "top.mnu";
   if (auto entered = s.dos.SetCurrentDirectory(s.bbs.menuDirectory); !entered) {
     ErrorBox(s.ui, "The menu directory cannot be entered: " + entered.error());
-    return;
+    return true;
   }
   if (LoadMenuByName(s, name)) ShowFileNameBox(s);
+  return true;
 }
 
 void App::MainLoop() {
@@ -104,7 +123,7 @@ bool App::QuitSequence() {
 }
 
 int App::Run(const std::optional<std::string>& menu) {
-  StartUp(menu);
+  if (!StartUp(menu)) return 1;
   MainLoop();
   TextScreen& screen = session_.ui.screen;
   session_.mainMenu.Erase(session_.ui);

@@ -21,10 +21,13 @@ class App {
   App(Ui& ui, Dos& dos) : session_(ui, dos) {}
 
   // The whole run: start-up with the given start-up menu, the main loop,
-  // the quit sequence. Returns the exit status.
+  // the quit sequence. Returns the exit status; after a failed start
+  // Farewell() says why, for the terminal once full-screen mode has ended.
   int Run(const std::optional<std::string>& menu);
+  const std::string& Farewell() const { return farewell_; }
 
-  void StartUp(const std::optional<std::string>& menu);
+  // Returns false when the program cannot go on (Farewell() says why).
+  bool StartUp(const std::optional<std::string>& menu);
   void MainLoop();  // until Quit (answered) or an end request
 
   Session& State() { return session_; }
@@ -34,6 +37,7 @@ class App {
   bool QuitSequence();
 
   Session session_;
+  std::string farewell_;
 };
 
 }  // namespace kestrel

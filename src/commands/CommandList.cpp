@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/CommandForm.h"
+#include "config/Configuration.h"
 #include "menu/CommandTypes.h"
 #include "menu/MenuFile.h"
 #include "session/DocumentFiles.h"
@@ -140,11 +141,9 @@ void CreateAreaDirectory(Session& session) {
   if (session.list.listCursor > session.doc.commandCount || TypePromptIndex(command.type) != kFilePathPrompt)
     return;
   Dos& dos = session.dos;
-  if (!session.setup.quickBbsDirectory.empty()) {
-    if (auto entered = dos.SetCurrentDirectory(session.setup.quickBbsDirectory); !entered) {
-      ErrorBox(session.ui, "The QuickBBS directory cannot be entered: " + entered.error());
-      return;
-    }
+  if (auto entered = dos.SetCurrentDirectory(QuickBbsDirectory(session)); !entered) {
+    ErrorBox(session.ui, "The QuickBBS directory cannot be entered: " + entered.error());
+    return;
   }
   if (auto made = CreateDirectoryLevels(dos, command.data); !made) ErrorBox(session.ui, made.error());
 }

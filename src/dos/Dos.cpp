@@ -130,6 +130,10 @@ Dos::Dos(DriveMap drives, std::string_view currentDirectory) {
       LookUp(HostComponents(AbsoluteHostPath(started, currentDirectory)));
 }
 
+Result<void> Dos::MapDrive(char letter, std::string_view hostDirectory) {
+  return drives_.Set(letter, AbsoluteHostPath(ProcessDirectory(), hostDirectory));
+}
+
 Result<std::string> Dos::Resolve(std::string_view path) const {
   if (path.find('\0') != std::string_view::npos) {
     return Error{"a file name cannot hold a NUL character"};

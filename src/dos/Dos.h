@@ -58,6 +58,8 @@ class Dos {
 
   // The drive mapping in use, its roots made absolute.
   const DriveMap& Drives() const { return drives_; }
+  // Maps one more drive (a relative root is taken from the program's start).
+  Result<void> MapDrive(char letter, std::string_view hostDirectory);
 
   // The host path that `path` names (see above). Fails only for an unmapped
   // drive or an impossible name.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# add_command: a command added through the form on a fixture menu, the menu
-# written with Alt-X, and the file checked byte by byte: the records it had,
-# then the new one.
+# add_command: a command added through the form on the demo's message menu,
+# the menu written with Alt-X, and the file checked byte by byte: the records
+# it had, then the new one.
 #   add_command.sh KESTREL
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -9,14 +9,14 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/lib.sh"
 
 kestrel="$(realpath "${1:?usage: add_command.sh KESTREL}")"
-fixture="$E2E_TMP/bbs"
-mkdir -p "$fixture"
-# The demo's message menu: six commands, six display lines.
-cp "$here/../../demo/QBBS/MENUS/MESSAGE.MNU" "$fixture/message.mnu"
+drive="$E2E_TMP/c"
+e2e_demo "$drive"
+# The message menu: six commands, six display lines.
+written="$drive/QBBS/MENUS/MESSAGE.MNU"
 original="$E2E_TMP/original.mnu"
-cp "$fixture/message.mnu" "$original"
+cp "$written" "$original"
 
-e2e_run k "$fixture" "$kestrel" message
+e2e_run k "$drive/KESTREL" "$kestrel" --drive "C=$drive" message
 e2e_wait k "Hit any key to continue..."
 e2e_keys k x
 e2e_wait k " MESSAGE.MNU "
@@ -52,8 +52,6 @@ expected="$E2E_TMP/expected.mnu"
   head -c 79 /dev/zero
   printf '\007\000'
 } >"$expected"
-written="$fixture/MESSAGE.MNU"
-[ -f "$written" ] || written="$fixture/message.mnu"
 [ "$(stat -c %s "$expected")" = 1336 ] || fail "the expected file is not 8 records"
 cmp "$expected" "$written" || fail "the written menu differs from the expected bytes"
 echo "add_command: all passed"

@@ -19,6 +19,8 @@
 #                               STATUS and the terminal was left sane
 #   e2e_wait_cursor NAME COL ROW  wait until the cursor stands there (1-based):
 #                               the program is waiting in that field
+#   e2e_demo DIR                a copy of the bundled demo installation in DIR,
+#                               to be drive C: (start Kestrel in DIR/KESTREL)
 #   e2e_stop                    kill the tmux server (also done on exit)
 #   fail MESSAGE                report, show the pane, exit 1
 #
@@ -216,4 +218,11 @@ e2e_wait_cursor() {
     tries=$((tries - 1))
   done
   fail "the cursor is at $at, not $want, after ${seconds}s"
+}
+
+e2e_demo() {
+  local here
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+  mkdir -p "$1"
+  cp -R "$here/../../demo/." "$1/"
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/App.h"
+#include "config/ConfigBbsLayout.h"
+#include "config/SetupRecord.h"
 #include "menu/MenuFile.h"
 #include "support/ScreenFixture.h"
 #include "support/TempDir.h"
@@ -39,11 +41,23 @@ inline std::string FixtureMenu(const std::vector<MenuCommand>& commands) {
   return EncodeMenu(doc);
 }
 
+// A QuickBBS installation in `dir` that is also the start directory: the
+// setup file names no QuickBBS directory (the start directory), CONFIG.BBS
+// names no menu or text directory (the start directory again).
+inline void WriteInstallation(const TempDir& dir, const SetupConfig& setup = {},
+                              const std::map<int, std::string>& boards = {{1, "General"}}) {
+  dir.Write("KESTREL.CTL", EncodeSetupRecord(setup));
+  dir.Write("CONFIG.BBS", EncodeConfigBbs("", "", boards));
+  dir.Write("LIMITS.CTL", "10\r\n100\r\n");
+}
+
 class AppFixture : public ScreenFixture {
  protected:
   TempDir dir;
   Dos dos{DriveMap{}, dir.Path().string()};
   std::unique_ptr<App> app = std::make_unique<App>(ui, dos);
+
+  AppFixture() { WriteInstallation(dir); }
 
   Session& State() { return app->State(); }
   void StartUp(std::string_view keys, std::optional<std::string> menu = std::nullopt) {

@@ -1,0 +1,45 @@
+// Configuration: Kestrel's settings, from its setup file KESTREL.CTL in the
+// start directory, and the QuickBBS configuration they lead to; the
+// " SET UP " dialog that edits them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "session/Session.h"
+
+namespace kestrel {
+
+inline constexpr const char* kSetupFileName = "KESTREL.CTL";
+
+// The setup file's settings; fails when it cannot be read or is shorter
+// than its one record (the message names the file and the problem).
+Result<SetupConfig> ReadSetupFile(Dos& dos, const std::string& startDirectory);
+Result<void> WriteSetupFile(Dos& dos, const std::string& startDirectory, const SetupConfig& setup);
+
+// What ended the program at start-up: the QuickBBS files are missing.
+struct ConfigurationEnd {
+  std::string message;
+};
+
+// At start-up: the setup file (the first-run dialog when there is none),
+// then the QuickBBS files. Returns the end of the program when they are
+// missing.
+std::optional<ConfigurationEnd> InitialiseConfiguration(Session& session);
+
+// Reads the setup file and the QuickBBS files again, and sets the command
+// list's layout from the setup. At start-up (`startingUp`) missing QuickBBS
+// files end the program; later the operator is told and the BBS
+// configuration in use stays.
+std::optional<ConfigurationEnd> LoadConfiguration(Session& session, bool startingUp);
+
+// The " SET UP " dialog: first run (`fromMenu` false: every field is offered
+// and the file is always written) or from the main menu (Escape skips the
+// rest and writes nothing). Then the configuration is loaded again.
+std::optional<ConfigurationEnd> RunSetupDialog(Session& session, bool fromMenu);
+
+// The QuickBBS directory to use: the setup's, taken from the start
+// directory when it is relative (empty: the start directory itself).
+std::string QuickBbsDirectory(const Session& session);
+
+}  // namespace kestrel
