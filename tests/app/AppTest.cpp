@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/MainMenu.h"
+#include "config/SetupRecord.h"
 #include "session/FileNameBox.h"
 #include "support/AppFixture.h"
 
@@ -143,6 +144,31 @@ TEST_F(AppTest, AFailedWriteAtQuitKeepsTheProgramAndTheChanges) {
   EXPECT_TRUE(told);
   EXPECT_FALSE(State().doc.saved);
   EXPECT_EQ(TextOf(waits[1], 3, 14, 13), "│ Quit      │");  // back in the main menu
+}
+
+TEST_F(AppTest, MissingQuickBbsFilesEndTheStartWithAMessageAndAFailureStatus) {
+  std::filesystem::remove(dir.Path() / "LIMITS.CTL");
+  EXPECT_EQ(Run("x"), 1);
+  EXPECT_EQ(app->Farewell(), "LIMITS.CTL could not be found.Please read documentation.");
+  EXPECT_EQ(TextOf(screen, 1, 1, 56), "LIMITS.CTL could not be found.Please read documentation.");
+  EXPECT_EQ(TextOf(screen, 1, 2, 10), std::string(10, ' '));
+}
+
+TEST_F(AppTest, TheLayoutFollowsTheSetupAndTheSetupCommandRedrawsTheList) {
+  SetupConfig setup;
+  setup.flagsEditModeDefault = 'N';
+  test::WriteInstallation(dir, setup);
+  StartUp("x");
+  EXPECT_FALSE(State().list.flagsMode);
+  // Setup from the main menu: through the fields, Y for the flags layout.
+  Type("<Esc>s<Enter><Enter><Enter><Enter>y<Enter><Pause>fq");
+  app->MainLoop();
+  EXPECT_TRUE(State().list.flagsMode);
+  // Back in the main menu, over the list drawn anew in the flags layout.
+  EXPECT_EQ(TextOf(AtWait(), 1, 1, 7), "┌ Type ");
+  EXPECT_EQ(TextOf(AtWait(), 1, 25, 8), "└──────┴");
+  EXPECT_EQ(TextOf(AtWait(), 2, 3, 6), "║ File");
+  EXPECT_EQ(DecodeSetupRecord(dir.Read("KESTREL.CTL")).flagsEditModeDefault, 'Y');
 }
 
 TEST_F(AppTest, TheFileNameBoxShowsTheMenuAndItsRelatedTextFile) {
