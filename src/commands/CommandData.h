@@ -11,4 +11,8 @@ namespace kestrel {
 // data at once. Escape clears form.formGoing.
 void EditCommandData(Session& session, CommandForm& form);
 
+// The top row of the window that shows the data prompt: beside the data cell
+// in the flags layout, above (or, near the top, below) the row otherwise.
+int DataPromptRow(const ListState& list);
+
 }  // namespace kestrel

@@ -16,8 +16,9 @@ class CommandFormTest : public test::SessionFixture {
 
 TEST_F(CommandFormTest, AddingASixthCommandStepByStep) {
   Commands(5, true);
-  RunList(std::string("<End><Enter><Pause>") + kPickReadMessages + "<Pause>12<Enter><Pause>r<Enter><Pause>" +
-          "10<Enter><Pause><Enter><Esc>");
+  // (Escape in the board chooser leaves the data to the data field.)
+  RunList(std::string("<End><Enter><Pause>") + kPickReadMessages + "<Pause><Esc><Pause>12<Enter><Pause>r<Enter>" +
+          "<Pause>10<Enter><Pause><Enter><Esc>");
   ASSERT_EQ(Doc().commandCount, 6);
   const MenuCommand& added = Doc().Command(6);
   EXPECT_EQ(added.type, 23);
@@ -27,27 +28,27 @@ TEST_F(CommandFormTest, AddingASixthCommandStepByStep) {
   EXPECT_FALSE(Doc().saved);
 
   // Each step shows its cell in light cyan, the finished ones in white.
-  ASSERT_GE(waits.size(), 5u);
+  ASSERT_GE(waits.size(), 6u);
   const int row = 7;
   EXPECT_EQ(waits[0].At(3, row).attr, 0x0B);            // type, while the picker is open
   EXPECT_EQ(TextOf(waits[1], 3, row, 4), " 23 ");       // data step: the new type in white
   EXPECT_EQ(waits[1].At(4, row).attr, 0x0F);
-  EXPECT_EQ(waits[1].At(10, row).attr, 0x0B);
-  EXPECT_EQ(waits[2].At(10, row).attr, 0x0F);           // hot key step
-  EXPECT_EQ(waits[2].At(29, row).attr, 0x0B);
-  EXPECT_EQ(waits[2].GetCursorShape(), CursorShape::Underline);
-  EXPECT_EQ(waits[2].CursorColumn(), 30);
-  EXPECT_EQ(TextOf(waits[3], 35, row, 5), "5    ");     // security: the previous record's, unaligned
-  EXPECT_EQ(waits[3].At(35, row).attr, 0x0B);
-  EXPECT_EQ(TextOf(waits[4], 35, row, 5), "   10");     // flags step: security right-aligned in white
-  EXPECT_EQ(waits[4].At(43, row).attr, 0x0B);
-  EXPECT_EQ(waits[4].CursorColumn(), 43);
+  EXPECT_EQ(waits[2].At(10, row).attr, 0x1F);           // the data field
+  EXPECT_EQ(waits[3].At(10, row).attr, 0x0F);           // hot key step
+  EXPECT_EQ(waits[3].At(29, row).attr, 0x0B);
+  EXPECT_EQ(waits[3].GetCursorShape(), CursorShape::Underline);
+  EXPECT_EQ(waits[3].CursorColumn(), 30);
+  EXPECT_EQ(TextOf(waits[4], 35, row, 5), "5    ");     // security: the previous record's, unaligned
+  EXPECT_EQ(waits[4].At(35, row).attr, 0x0B);
+  EXPECT_EQ(TextOf(waits[5], 35, row, 5), "   10");     // flags step: security right-aligned in white
+  EXPECT_EQ(waits[5].At(43, row).attr, 0x0B);
+  EXPECT_EQ(waits[5].CursorColumn(), 43);
   EXPECT_EQ(screen.At(3, row).attr, 0x16);              // stored: the row highlighted
 }
 
 TEST_F(CommandFormTest, EscapeInAnyStepTakesTheWholeEditBack) {
   Commands(5, true);
-  RunList(std::string("<End><Enter>") + kPickReadMessages + "12<Enter>r<Esc><Esc>");
+  RunList(std::string("<End><Enter>") + kPickReadMessages + "<Esc>12<Enter>r<Esc><Esc>");
   EXPECT_EQ(Doc().commandCount, 5);
   EXPECT_EQ(TextOf(screen, 3, 7, 4), "    ");  // the add row is empty again
   EXPECT_EQ(AttrAt(3, 7), 0x16);
@@ -105,7 +106,7 @@ TEST_F(CommandFormTest, AnAppendedCommandTakesTheRecordBeforeAsDefaults) {
   Commands(1, true);
   Doc().Command(1).security = 100;
   Doc().Command(1).flagsB = 0x05;
-  RunList(std::string("<End><Enter>") + kPickReadMessages + "1<Enter>R<Enter><Pause><Enter><Pause><Enter><Esc>");
+  RunList(std::string("<End><Enter>") + kPickReadMessages + "<Esc>1<Enter>R<Enter><Pause><Enter><Pause><Enter><Esc>");
   // (the security field, then the flags, each shown while they wait)
   EXPECT_EQ(TextOf(waits[0], 35, 3, 5), "100  ");
   EXPECT_EQ(TextOf(waits[1], 43, 3, 35), "-------- X-X----- -------- --------");
@@ -116,7 +117,7 @@ TEST_F(CommandFormTest, AnAppendedCommandTakesTheRecordBeforeAsDefaults) {
   // and its flag bytes.
   Commands(0, true);
   Doc().header.flagBytes = {0x80, 0, 0, 1};
-  RunList(std::string("<Enter>") + kPickReadMessages + "1<Enter>R<Enter><Pause><Enter><Enter><Esc>");
+  RunList(std::string("<Enter>") + kPickReadMessages + "<Esc>1<Enter>R<Enter><Pause><Enter><Enter><Esc>");
   ASSERT_EQ(Doc().commandCount, 1);
   EXPECT_EQ(Doc().Command(1).security, 7);
   EXPECT_EQ(Doc().Command(1).Flags(), (std::array<std::uint8_t, 4>{0x80, 0, 0, 1}));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# add_command: a command added through the form on the demo's message menu,
-# the menu written with Alt-X, and the file checked byte by byte: the records
-# it had, then the new one.
+# add_command: a Read Messages command added through the form and the board
+# chooser on the demo's message menu, the menu written with Alt-X, and the
+# file checked byte by byte: the records it had, then the new one with the
+# chosen board's number.
 #   add_command.sh KESTREL
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -25,8 +26,15 @@ e2e_wait k "Goto New Menu"           # open on its sub-menu
 e2e_keys k Escape                    # (alone: Escape and a key at once are Alt)
 e2e_wait_gone k "Goto New Menu"
 e2e_keys k m r                       # Message Base, Read Messages
-e2e_wait_cursor k 10 8               # the data field of the new row
-e2e_type k "5"
+# The board chooser opens on the board of the nearest earlier message area
+# (Post a New Message, board 1); Alt-P goes to Programming, board 5.
+e2e_wait k "Choose Board"
+e2e_wait k " General "
+e2e_keys k M-p
+e2e_wait k " Programming "
+e2e_keys k Enter
+e2e_wait_cursor k 10 8               # the data field of the new row, with 5
+e2e_wait k "│ 5"
 e2e_keys k Enter
 e2e_wait_cursor k 30 8               # the hot key
 e2e_type k "x"
