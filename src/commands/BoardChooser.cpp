@@ -144,6 +144,17 @@ class Chooser {
     }
   }
 
+  // A field of the chooser: w characters, all of them shown, black on grey.
+  FieldOptions NameField(int col, int row) const {
+    FieldOptions field;
+    field.col = col;
+    field.row = row;
+    field.maxLength = w_;
+    field.width = w_;
+    field.promptAttr = field.fieldAttr = field.doneAttr = kBoxAttr;
+    return field;
+  }
+
   // A typed character opens a box for a text that ends the chooser.
   bool TypeText(std::uint8_t first, std::string& typed) {
     WindowSpec box;
@@ -151,12 +162,7 @@ class Chooser {
     box.insideAttr = box.frameAttr = box.titleAttr = kBoxAttr;
     box.frame = FrameStyle::Double;
     ScopedWindow window(ui_.windows, box);
-    FieldOptions field;
-    field.col = 40 - q_;
-    field.row = 13;
-    field.maxLength = w_;
-    field.width = w_;
-    field.promptAttr = field.fieldAttr = field.doneAttr = kBoxAttr;
+    FieldOptions field = NameField(40 - q_, 13);
     field.cursorAtEnd = true;
     field.firstKeyReplaces = false;
     const FieldResult result = EditField(ui_, field, std::string(1, static_cast<char>(first)));
@@ -167,13 +173,7 @@ class Chooser {
   // Ctrl+E: the highlighted name edited on its row; Escape gives it back.
   bool EditName(std::string& typed) {
     const std::string& name = boards_[static_cast<size_t>(c_ - 1)].boardName;
-    FieldOptions field;
-    field.col = listLeft_ + 1;
-    field.row = listTop_ + (c_ - t_);
-    field.maxLength = w_;
-    field.width = w_;
-    field.promptAttr = field.fieldAttr = field.doneAttr = kBoxAttr;
-    const FieldResult result = EditField(ui_, field, name);
+    const FieldResult result = EditField(ui_, NameField(listLeft_ + 1, listTop_ + (c_ - t_)), name);
     typed = result.escaped ? name : result.text;
     return !typed.empty();
   }
