@@ -68,31 +68,34 @@ RecordBytes EncodeCommand(const MenuCommand& c) {
   return r;
 }
 
+// The header is the same record under other names.
 MenuHeader DecodeHeader(const RecordBytes& r) {
+  const MenuCommand c = DecodeCommand(r);
   MenuHeader h;
   h.raw = r;
-  h.highlightForeground = r[kTypeAt];
-  h.highlightBackground = GetWord(r, kSecurityAt);
-  std::copy_n(r.begin() + kFlagsAt, 4, h.flagBytes.begin());
-  h.promptText = GetString(r, kTextAt, kDisplayTextMax);
-  h.keyByte = r[kKeyAt];
-  h.dataString = GetString(r, kDataAt, kDataMax);
-  h.promptForeground = r[kForegroundAt];
-  h.promptBackground = r[kBackgroundAt];
+  h.highlightForeground = c.type;
+  h.highlightBackground = static_cast<std::uint16_t>(c.security);
+  h.flagBytes = c.Flags();
+  h.promptText = c.displayText;
+  h.keyByte = c.hotKey;
+  h.dataString = c.data;
+  h.promptForeground = c.foreground;
+  h.promptBackground = c.background;
   return h;
 }
 
 RecordBytes EncodeHeader(const MenuHeader& h) {
-  RecordBytes r = h.raw;
-  r[kTypeAt] = h.highlightForeground;
-  PutWord(r, kSecurityAt, h.highlightBackground);
-  std::copy(h.flagBytes.begin(), h.flagBytes.end(), r.begin() + kFlagsAt);
-  PutString(r, kTextAt, kDisplayTextMax, h.promptText);
-  r[kKeyAt] = h.keyByte;
-  PutString(r, kDataAt, kDataMax, h.dataString);
-  r[kForegroundAt] = h.promptForeground;
-  r[kBackgroundAt] = h.promptBackground;
-  return r;
+  MenuCommand c;
+  c.raw = h.raw;
+  c.type = h.highlightForeground;
+  c.security = static_cast<std::int16_t>(h.highlightBackground);
+  c.SetFlags(h.flagBytes);
+  c.displayText = h.promptText;
+  c.hotKey = h.keyByte;
+  c.data = h.dataString;
+  c.foreground = h.promptForeground;
+  c.background = h.promptBackground;
+  return EncodeCommand(c);
 }
 
 std::vector<std::string> DecodeMenu(std::string_view bytes, MenuDocument& doc) {

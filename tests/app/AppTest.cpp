@@ -16,8 +16,8 @@ using test::TextOf;
 class AppTest : public AppFixture {
  protected:
   void SetUp() override {
-    dir.Write("TOP.MNU", FixtureMenu({FixtureCommand(1, "MAIN", 'M', "Main menu")}));
-    dir.Write("MAIN.MNU", FixtureMenu({FixtureCommand(23, "1", 'R', "Read"), FixtureCommand(9, "", 'G')}));
+    dir.File("TOP.MNU", FixtureMenu({FixtureCommand(1, "MAIN", 'M', "Main menu")}));
+    dir.File("MAIN.MNU", FixtureMenu({FixtureCommand(23, "1", 'R', "Read"), FixtureCommand(9, "", 'G')}));
   }
   // Somewhere on the screen at the last wait.
   bool Shows(const std::string& text) const {
@@ -124,7 +124,7 @@ TEST_F(AppTest, QuitOnANewMenuAsksForANameAndWritesIt) {
   app->MainLoop();
   EXPECT_EQ(TextOf(AtWait(), 7, 15, 1), "╔");
   EXPECT_EQ(TextOf(AtWait(), 9, 16, 10), "NONAME.MNU");
-  ASSERT_TRUE(dir.Exists("MAIN.MNU"));
+  ASSERT_TRUE(dir.Has("MAIN.MNU"));
   MenuDocument written;
   DecodeMenu(dir.Read("MAIN.MNU"), written);
   EXPECT_EQ(written.text.Line(1).text, "A new menu");
@@ -135,7 +135,7 @@ TEST_F(AppTest, QuitOnANewMenuAsksForANameAndWritesIt) {
 TEST_F(AppTest, AFailedWriteAtQuitKeepsTheProgramAndTheChanges) {
   StartUp("x");
   State().doc.saved = false;
-  State().bbs.menuDirectory = (dir / "GONE");  // the menu directory has gone
+  State().bbs.menuDirectory = (dir.Path("GONE"));  // the menu directory has gone
   Type("<Esc>fqy<Pause>k<Pause>qn");
   app->MainLoop();
   bool told = false;
@@ -147,7 +147,7 @@ TEST_F(AppTest, AFailedWriteAtQuitKeepsTheProgramAndTheChanges) {
 }
 
 TEST_F(AppTest, MissingQuickBbsFilesEndTheStartWithAMessageAndAFailureStatus) {
-  std::filesystem::remove(dir.Path() / "LIMITS.CTL");
+  std::filesystem::remove(dir.Path("LIMITS.CTL"));
   EXPECT_EQ(Run("x"), 1);
   EXPECT_EQ(app->Farewell(), "LIMITS.CTL could not be found.Please read documentation.");
   EXPECT_EQ(TextOf(screen, 1, 1, 56), "LIMITS.CTL could not be found.Please read documentation.");

@@ -46,7 +46,7 @@ class DemoInstallationTest : public ::testing::Test {
   Dos DosIn(const std::string& directory) const { return Dos(drives_, root_ + "/" + directory); }
 
   test::TempDir temp_;
-  std::string root_ = temp_ / "C";  // not there yet: the writer makes it
+  std::string root_ = temp_.Path("C");  // not there yet: the writer makes it
   DriveMap drives_;
 };
 

@@ -12,8 +12,8 @@ class CommandDataTest : public test::SessionFixture {
  protected:
   void SetUp() override {
     session.bbs.boards = {{"Combined", 0}, {"General", 1}, {"Sysop", 2}, {"Games", 5}, {"Chat", 8}};
-    dir.MakeDirectory("QBBS");
-    session.setup.quickBbsDirectory = dir / "QBBS/";
+    dir.Dir("QBBS");
+    session.setup.quickBbsDirectory = dir.Path("QBBS/");
   }
   // The menu's commands, and the form on command `at` (the add row when it
   // is one past the last).
@@ -80,7 +80,7 @@ TEST_F(CommandDataTest, TypedTextAndEditedNamesBecomeTheData) {
 }
 
 TEST_F(CommandDataTest, TheFileAreaDefaultIsTheNearestEarlierOne) {
-  dir.MakeDirectory("QBBS/FILES/GENERAL");
+  dir.Dir("QBBS/FILES/GENERAL");
   const std::vector<MenuCommand> menu = {FixtureCommand(31, "FILES\\OLD\\", 'L'), FixtureCommand(1, "M", 'M'),
                                          FixtureCommand(32, "FILES\\GENERAL\\", 'D')};
   const struct {
@@ -102,13 +102,13 @@ TEST_F(CommandDataTest, AMissingDirectoryIsCreatedLevelByLevelAfterYes) {
   CommandForm form = FormOn({}, 1, 31);
   EXPECT_EQ(Data(form, "AREAS\\NEW\\ONE\\<Enter><Pause>y"), "AREAS\\NEW\\ONE\\");
   EXPECT_EQ(TextOf(AtWait(), 13, 15, 29), " Creat Sub directory (Y/N) ? ");
-  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "QBBS/AREAS/NEW/ONE"));
+  EXPECT_TRUE(dir.HasDirectory("QBBS/AREAS/NEW/ONE"));
 
   form = FormOn({}, 1, 31);
   Data(form, "OTHER\\X<Enter>n");
-  EXPECT_FALSE(dir.Exists("QBBS/OTHER"));
+  EXPECT_FALSE(dir.Has("QBBS/OTHER"));
 
-  dir.Write("QBBS/BLOCKED", "a file");  // a level cannot be made: told once, the data kept
+  dir.File("QBBS/BLOCKED", "a file");  // a level cannot be made: told once, the data kept
   form = FormOn({}, 1, 31);
   EXPECT_EQ(Data(form, "BLOCKED\\SUB<Enter>y<Pause>k"), "BLOCKED\\SUB");
   bool told = false;
@@ -118,13 +118,13 @@ TEST_F(CommandDataTest, AMissingDirectoryIsCreatedLevelByLevelAfterYes) {
 }
 
 TEST_F(CommandDataTest, ADriveRootKeepsItsBackslash) {
-  ASSERT_TRUE(dos.MapDrive('C', (dir / "QBBS")));
+  ASSERT_TRUE(dos.MapDrive('C', (dir.Path("QBBS"))));
   CommandForm form = FormOn({}, 1, 31);
   EXPECT_EQ(Data(form, "C:\\<Enter>"), "C:\\");  // C:\ exists: no question
   EXPECT_EQ(console.KeysLeft(), 0u);
   form = FormOn({}, 1, 31);
   EXPECT_EQ(Data(form, "C:\\FILES\\<Enter>y"), "C:\\FILES\\");  // the data keeps its backslash
-  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "QBBS/FILES"));
+  EXPECT_TRUE(dir.HasDirectory("QBBS/FILES"));
 }
 
 TEST_F(CommandDataTest, ThePromptWindowStandsBesideOrAboveTheRow) {

@@ -195,12 +195,12 @@ TEST_F(CommandListTest, AltXWritesTheMenuAndEndsAltQEndsWithoutWriting) {
   Doc().saved = false;
   RunList("<Alt-Q>");
   EXPECT_TRUE(session.endRequested);
-  EXPECT_FALSE(dir.Exists("MAIN.MNU"));
+  EXPECT_FALSE(dir.Has("MAIN.MNU"));
 
   session.endRequested = false;
   RunList("<Alt-X>");
   EXPECT_TRUE(session.endRequested);
-  ASSERT_TRUE(dir.Exists("MAIN.MNU"));
+  ASSERT_TRUE(dir.Has("MAIN.MNU"));
   MenuDocument back;
   DecodeMenu(dir.Read("MAIN.MNU"), back);
   EXPECT_EQ(back.commandCount, 2);
@@ -209,7 +209,7 @@ TEST_F(CommandListTest, AltXWritesTheMenuAndEndsAltQEndsWithoutWriting) {
 
 TEST_F(CommandListTest, AltXThatCannotWriteKeepsTheList) {
   Commands(2);
-  session.bbs.menuDirectory = dir / "GONE";
+  session.bbs.menuDirectory = dir.Path("GONE");
   RunList("<Alt-X><Pause>k<Esc>");
   EXPECT_FALSE(session.endRequested);
   bool told = false;
@@ -232,28 +232,28 @@ TEST_F(CommandListTest, ReturnOnTheAddRowOfAFullMenuAddsNothing) {
 
 TEST_F(CommandListTest, F4CreatesTheDirectoryOfAFileAreaCommand) {
   Commands(2);
-  dir.MakeDirectory("QBBS");
-  session.setup.quickBbsDirectory = dir / "QBBS/";
+  dir.Dir("QBBS");
+  session.setup.quickBbsDirectory = dir.Path("QBBS/");
   Doc().Command(1).type = 31;  // List FILES.BBS
   Doc().Command(1).data = "FILES\\NEW\\AREA\\";
   Doc().Command(2).type = 23;  // Read Messages: F4 does nothing
   Doc().Command(2).data = "MSG\\X";
   RunList("<F4><Down><F4><Esc>");
-  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "QBBS/FILES/NEW/AREA"));
-  EXPECT_FALSE(dir.Exists("QBBS/MSG"));
+  EXPECT_TRUE(dir.HasDirectory("QBBS/FILES/NEW/AREA"));
+  EXPECT_FALSE(dir.Has("QBBS/MSG"));
   RunList("<Up><F4><Esc>");  // existing directories are no failure
   EXPECT_EQ(console.Beeps(), 0);
 }
 
 TEST(CreateDirectoryLevels, ReportsAFileInTheWay) {
   test::TempDir dir;
-  dir.Write("AREA", "a file");
-  Dos dos(DriveMap{}, dir.Path().string());
+  dir.File("AREA", "a file");
+  Dos dos(DriveMap{}, dir.Path());
   const auto made = CreateDirectoryLevels(dos, "AREA\\SUB");
   EXPECT_FALSE(made);
   EXPECT_NE(made.error().find("AREA"), std::string::npos);
   EXPECT_TRUE(CreateDirectoryLevels(dos, "ONE/TWO/THREE"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "ONE/TWO/THREE"));
+  EXPECT_TRUE(dir.HasDirectory("ONE/TWO/THREE"));
 }
 
 }  // namespace

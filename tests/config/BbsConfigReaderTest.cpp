@@ -61,55 +61,55 @@ TEST(Limits, TheFirstWordOfEachLine) {
 class ReadBbsConfigurationTest : public ::testing::Test {
  protected:
   test::TempDir dir;
-  Dos dos{DriveMap{}, dir.Path().string()};
+  Dos dos{DriveMap{}, dir.Path()};
 };
 
 TEST_F(ReadBbsConfigurationTest, ReadsBothFilesFromTheQuickBbsDirectory) {
-  dir.Write("qbbs/config.bbs", EncodeConfigBbs("MENUS\\", "/abs/text", {{2, "Sysop"}}));
-  dir.Write("qbbs/limits.ctl", "10 x\r\n100\r\n");
-  const BbsReadOutcome read = ReadBbsConfiguration(dos, "QBBS/", dir.Path().string());
+  dir.File("qbbs/config.bbs", EncodeConfigBbs("MENUS\\", "/abs/text", {{2, "Sysop"}}));
+  dir.File("qbbs/limits.ctl", "10 x\r\n100\r\n");
+  const BbsReadOutcome read = ReadBbsConfiguration(dos, "QBBS/", dir.Path());
   ASSERT_EQ(read.failure, BbsReadOutcome::Failure::None) << read.message;
-  EXPECT_EQ(read.config.menuDirectory, dir / "MENUS");  // relative: from the start directory
+  EXPECT_EQ(read.config.menuDirectory, dir.Path("MENUS"));  // relative: from the start directory
   EXPECT_EQ(read.config.textDirectory, "/abs/text");
   EXPECT_EQ(read.config.boards.size(), 2u);
   EXPECT_EQ(read.config.securityLevels, (std::vector<std::int16_t>{10, 100}));
   // Without a trailing separator the directory still works.
-  EXPECT_EQ(ReadBbsConfiguration(dos, dir / "qbbs", "/").failure, BbsReadOutcome::Failure::None);
+  EXPECT_EQ(ReadBbsConfiguration(dos, dir.Path("qbbs"), "/").failure, BbsReadOutcome::Failure::None);
 }
 
 TEST_F(ReadBbsConfigurationTest, MissingAndDamagedFiles) {
-  BbsReadOutcome read = ReadBbsConfiguration(dos, "", dir.Path().string());
+  BbsReadOutcome read = ReadBbsConfiguration(dos, "", dir.Path());
   EXPECT_EQ(read.failure, BbsReadOutcome::Failure::ConfigMissing);
   EXPECT_EQ(read.message, "CONFIG.BBS could not be found.Please read documentation.");
 
-  dir.Write("CONFIG.BBS", EncodeConfigBbs("", "", {}));
-  read = ReadBbsConfiguration(dos, "", dir.Path().string());
+  dir.File("CONFIG.BBS", EncodeConfigBbs("", "", {}));
+  read = ReadBbsConfiguration(dos, "", dir.Path());
   EXPECT_EQ(read.failure, BbsReadOutcome::Failure::LimitsMissing);
   EXPECT_EQ(read.message, "LIMITS.CTL could not be found.Please read documentation.");
 
-  dir.Write("LIMITS.CTL", "");
-  dir.Write("CONFIG.BBS", EncodeConfigBbs("", "", {}).substr(0, 5000));
-  read = ReadBbsConfiguration(dos, "", dir.Path().string());
+  dir.File("LIMITS.CTL", "");
+  dir.File("CONFIG.BBS", EncodeConfigBbs("", "", {}).substr(0, 5000));
+  read = ReadBbsConfiguration(dos, "", dir.Path());
   EXPECT_EQ(read.failure, BbsReadOutcome::Failure::Unusable);
   EXPECT_NE(read.message.find("CONFIG.BBS"), std::string::npos);
   EXPECT_NE(read.message.find("5000 bytes"), std::string::npos);
 }
 
 TEST_F(ReadBbsConfigurationTest, AnUnmappedDriveIsNamed) {
-  const BbsReadOutcome read = ReadBbsConfiguration(dos, "D:\\QBBS\\", dir.Path().string());
+  const BbsReadOutcome read = ReadBbsConfiguration(dos, "D:\\QBBS\\", dir.Path());
   EXPECT_EQ(read.failure, BbsReadOutcome::Failure::ConfigMissing);
   EXPECT_NE(read.message.find("drive D: is not mapped"), std::string::npos) << read.message;
   EXPECT_NE(read.message.find("--drive D="), std::string::npos);
 }
 
 TEST_F(ReadBbsConfigurationTest, ADriveThatTheFilesShowIsMappedAndSaidSo) {
-  dir.Write("bbs/QBBS/CONFIG.BBS", EncodeConfigBbs("C:\\QBBS\\MENUS", "C:\\QBBS\\TEXT", {}));
-  dir.Write("bbs/QBBS/LIMITS.CTL", "5\r\n");
-  dir.MakeDirectory("bbs/QBBS/MENUS");
-  const BbsReadOutcome read = ReadBbsConfiguration(dos, dir / "bbs/QBBS/", "/");
+  dir.File("bbs/QBBS/CONFIG.BBS", EncodeConfigBbs("C:\\QBBS\\MENUS", "C:\\QBBS\\TEXT", {}));
+  dir.File("bbs/QBBS/LIMITS.CTL", "5\r\n");
+  dir.Dir("bbs/QBBS/MENUS");
+  const BbsReadOutcome read = ReadBbsConfiguration(dos, dir.Path("bbs/QBBS/"), "/");
   ASSERT_EQ(read.failure, BbsReadOutcome::Failure::None);
   ASSERT_EQ(read.notes.size(), 1u);
-  EXPECT_NE(read.notes[0].find("Drive C: is taken to be " + (dir / "bbs")), std::string::npos) << read.notes[0];
+  EXPECT_NE(read.notes[0].find("Drive C: is taken to be " + (dir.Path("bbs"))), std::string::npos) << read.notes[0];
   EXPECT_TRUE(dos.IsDirectory(read.config.menuDirectory));
 }
 

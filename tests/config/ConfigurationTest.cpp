@@ -12,10 +12,10 @@ using test::TextOf;
 class ConfigurationTest : public test::SessionFixture {
  protected:
   void SetUp() override {
-    dir.Write("CONFIG.BBS", EncodeConfigBbs("MENUS", "TEXT", {{1, "General"}, {4, "Files"}}));
-    dir.Write("LIMITS.CTL", "10\r\n20\r\n");
+    dir.File("CONFIG.BBS", EncodeConfigBbs("MENUS", "TEXT", {{1, "General"}, {4, "Files"}}));
+    dir.File("LIMITS.CTL", "10\r\n20\r\n");
   }
-  void WriteSetup(const SetupConfig& setup) { dir.Write("KESTREL.CTL", EncodeSetupRecord(setup)); }
+  void WriteSetup(const SetupConfig& setup) { dir.File("KESTREL.CTL", EncodeSetupRecord(setup)); }
   SetupConfig Stored() const { return DecodeSetupRecord(dir.Read("KESTREL.CTL")); }
   bool Told(const TextScreen& shown, const std::string& text) const {
     for (int row = 1; row <= 25; ++row)
@@ -50,7 +50,7 @@ TEST_F(ConfigurationTest, TheFirstRunOffersEveryFieldAndAlwaysWritesTheFile) {
   EXPECT_EQ(stored.ansiEditor, "Vi -B");  // commands keep their case
   EXPECT_EQ(stored.directVideo, 'N');
   EXPECT_EQ(stored.flagsEditModeDefault, 'Y');
-  EXPECT_EQ(session.bbs.menuDirectory, dir / "MENUS");
+  EXPECT_EQ(session.bbs.menuDirectory, dir.Path("MENUS"));
   EXPECT_EQ(session.bbs.boards.size(), 3u);
   EXPECT_EQ(windows.Depth(), 0u);
 }
@@ -61,13 +61,13 @@ TEST_F(ConfigurationTest, FromTheMenuEscapeInTheFirstFieldSkipsEverythingAndWrit
   WriteSetup(setup);
   const std::string before = dir.Read("KESTREL.CTL");
   session.setup.asciiEditor = "edited but not saved";
-  dir.Write("CONFIG.BBS", EncodeConfigBbs("OTHER", "TEXT", {}));
+  dir.File("CONFIG.BBS", EncodeConfigBbs("OTHER", "TEXT", {}));
   Type("changed<Esc>");
   RunSetupDialog(session, true);
   EXPECT_EQ(console.KeysLeft(), 0u);  // no other field or question was offered
   EXPECT_EQ(dir.Read("KESTREL.CTL"), before);
   EXPECT_EQ(session.setup.asciiEditor, "nano");            // as the file has it
-  EXPECT_EQ(session.bbs.menuDirectory, dir / "OTHER");     // the QuickBBS files read again
+  EXPECT_EQ(session.bbs.menuDirectory, dir.Path("OTHER"));     // the QuickBBS files read again
 }
 
 TEST_F(ConfigurationTest, FromTheMenuEscapeAtAQuestionKeepsTheFile) {
@@ -128,7 +128,7 @@ TEST_F(ConfigurationTest, ADialogLeadingToNoQuickBbsFilesKeepsTheConfigurationIn
 }
 
 TEST_F(ConfigurationTest, ASetupFileThatCannotBeReadIsToldAndTheSettingsInUseStay) {
-  dir.Write("KESTREL.CTL", std::string(100, 'x'));
+  dir.File("KESTREL.CTL", std::string(100, 'x'));
   session.setup.asciiEditor = "nano";
   Type("<Pause>k");
   EXPECT_FALSE(LoadConfiguration(session, true).has_value());
@@ -136,8 +136,8 @@ TEST_F(ConfigurationTest, ASetupFileThatCannotBeReadIsToldAndTheSettingsInUseSta
   EXPECT_TRUE(Told(AtWait(), "shorter than its one"));
   EXPECT_EQ(session.setup.asciiEditor, "nano");
 
-  dir.Write("KESTREL.CTL", EncodeSetupRecord(SetupConfig{}));
-  dir.Write("CONFIG.BBS", "too short");
+  dir.File("KESTREL.CTL", EncodeSetupRecord(SetupConfig{}));
+  dir.File("CONFIG.BBS", "too short");
   session.bbs.menuDirectory = "kept";
   Type("<Pause>k");
   EXPECT_FALSE(LoadConfiguration(session, true).has_value());
@@ -149,12 +149,12 @@ TEST_F(ConfigurationTest, RelativeDirectoriesAreTakenFromTheStartDirectory) {
   SetupConfig setup;
   setup.quickBbsDirectory = "QBBS\\";
   WriteSetup(setup);
-  dir.Write("QBBS/CONFIG.BBS", EncodeConfigBbs("MENUS", "", {}));
-  dir.Write("QBBS/LIMITS.CTL", "1\r\n");
+  dir.File("QBBS/CONFIG.BBS", EncodeConfigBbs("MENUS", "", {}));
+  dir.File("QBBS/LIMITS.CTL", "1\r\n");
   dos.SetCurrentDirectory("/").ok();
   EXPECT_FALSE(LoadConfiguration(session, true).has_value());
-  EXPECT_EQ(QuickBbsDirectory(session), dir / "QBBS\\");
-  EXPECT_EQ(session.bbs.menuDirectory, dir / "MENUS");
+  EXPECT_EQ(QuickBbsDirectory(session), dir.Path("QBBS\\"));
+  EXPECT_EQ(session.bbs.menuDirectory, dir.Path("MENUS"));
   EXPECT_EQ(session.bbs.securityLevels, (std::vector<std::int16_t>{1}));
 }
 

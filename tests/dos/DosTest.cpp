@@ -11,18 +11,18 @@
 #include <csignal>
 
 #include "dos/DosPath.h"
-#include "dos/TempTree.h"
+#include "support/TempDir.h"
 
 namespace kestrel {
 namespace {
 
-using testing::TempTree;
+using test::TempDir;
 using Names = std::vector<std::string>;
 
 // A small BBS: C: is <tree>/bbs, and the session starts in C:\QBBS.
 class DosTest : public ::testing::Test {
  protected:
-  static bool Build(const TempTree& tree) {
+  static bool Build(const TempDir& tree) {
     tree.File("bbs/QBBS/MENUS/TOP.MNU", "top menu");
     tree.File("bbs/QBBS/MENUS/main.mnu", "main");
     tree.File("bbs/QBBS/MENUS/Sub.Mnu", "sub menu!");
@@ -46,7 +46,7 @@ class DosTest : public ::testing::Test {
   // `relative` inside the tree as a host path.
   std::string At(const std::string& relative) const { return tree.Path(relative); }
 
-  TempTree tree;
+  TempDir tree;
   bool built = Build(tree);
   Dos dos = MakeDos();
 };

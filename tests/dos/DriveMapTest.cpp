@@ -4,16 +4,12 @@
 
 #include <map>
 
+#include "support/FakeEnvironment.h"
+
 namespace kestrel {
 namespace {
 
-EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> variables) {
-  return [variables](const std::string& name) -> std::optional<std::string> {
-    auto it = variables.find(name);
-    if (it == variables.end()) return std::nullopt;
-    return it->second;
-  };
-}
+using test::FakeEnvironment;
 
 TEST(DriveMap, MapsLettersInEitherCase) {
   DriveMap map;

@@ -5,20 +5,15 @@
 
 #include <map>
 
-#include "dos/TempTree.h"
+#include "support/FakeEnvironment.h"
+#include "support/TempDir.h"
 
 namespace kestrel {
 namespace {
 
-using testing::TempTree;
+using test::TempDir;
 
-EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> variables) {
-  return [variables](const std::string& name) -> std::optional<std::string> {
-    auto it = variables.find(name);
-    if (it == variables.end()) return std::nullopt;
-    return it->second;
-  };
-}
+using test::FakeEnvironment;
 
 // SIGPIPE is neither blocked nor waiting once a print is over.
 void ExpectSigpipeUntouched() {
@@ -39,7 +34,7 @@ TEST(Printer, TakesTheOptionThenTheEnvironmentThenLp) {
 }
 
 TEST(Printer, AppendsToAFile) {
-  TempTree tree;
+  TempDir tree;
   const std::string file = tree.Path("listing.txt");
   ASSERT_TRUE(Printer(file).Print({"MAIN MENU", "1 Files"}));
   ASSERT_TRUE(Printer(file, LineEnd::CrLf).Print({"TOP"}));
@@ -47,7 +42,7 @@ TEST(Printer, AppendsToAFile) {
 }
 
 TEST(Printer, PipesIntoACommand) {
-  TempTree tree;
+  TempDir tree;
   const std::string out = tree.Path("piped.txt");
   ASSERT_TRUE(Printer("|cat > '" + out + "'").Print({"one", "", "\xB0 three"}));
   EXPECT_EQ(tree.Read("piped.txt"), "one\n\n\xB0 three\n");
@@ -64,7 +59,7 @@ TEST(Printer, PipesIntoACommand) {
 }
 
 TEST(Printer, ReportsFailuresNamingTheDestination) {
-  TempTree tree;
+  TempDir tree;
   const std::vector<std::string> big(20000, std::string(60, 'x'));
   const struct {
     std::string destination;
@@ -92,7 +87,7 @@ TEST(Printer, ReportsFailuresNamingTheDestination) {
 }
 
 TEST(Printer, ACommandThatReadsOnlyWhatItWantsHasPrinted) {
-  TempTree tree;
+  TempDir tree;
   const std::vector<std::string> big(20000, std::string(60, 'y'));
   ASSERT_TRUE(Printer("|head -n 1 > '" + tree.Path("first.txt") + "'").Print(big));
   EXPECT_EQ(tree.Read("first.txt"), std::string(60, 'y') + "\n");

@@ -8,20 +8,15 @@
 #include <climits>
 #include <map>
 
-#include "dos/TempTree.h"
+#include "support/FakeEnvironment.h"
+#include "support/TempDir.h"
 
 namespace kestrel {
 namespace {
 
-using testing::TempTree;
+using test::TempDir;
 
-EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> variables) {
-  return [variables](const std::string& name) -> std::optional<std::string> {
-    auto it = variables.find(name);
-    if (it == variables.end()) return std::nullopt;
-    return it->second;
-  };
-}
+using test::FakeEnvironment;
 
 TEST(Shell, PicksComspecThenShellThenBinSh) {
   const struct {
@@ -41,7 +36,7 @@ TEST(Shell, PicksComspecThenShellThenBinSh) {
 }
 
 TEST(Shell, RunsTheCommandLineInTheGivenDirectory) {
-  TempTree tree;
+  TempDir tree;
   const std::string work = tree.Dir("Work Dir");
   char before[PATH_MAX], after[PATH_MAX];
   ASSERT_NE(::getcwd(before, sizeof before), nullptr);
@@ -56,7 +51,7 @@ TEST(Shell, RunsTheCommandLineInTheGivenDirectory) {
 }
 
 TEST(Shell, ReportsTheExitStatus) {
-  TempTree tree;
+  TempDir tree;
   const Shell shell("/bin/sh");
   const struct {
     const char* line;
@@ -76,7 +71,7 @@ TEST(Shell, ReportsTheExitStatus) {
 }
 
 TEST(Shell, PassesTheCommandLineOrNothingToTheInterpreter) {
-  TempTree tree;
+  TempDir tree;
   const std::string fake = tree.File("fake-shell",
                                      "#!/bin/sh\n"
                                      "printf '%s|' \"$#\" \"$@\" >> args.txt\n"
@@ -91,7 +86,7 @@ TEST(Shell, PassesTheCommandLineOrNothingToTheInterpreter) {
 }
 
 TEST(Shell, IgnoresCtrlCWhileTheChildRunsAndRestoresItAfter) {
-  TempTree tree;
+  TempDir tree;
   struct sigaction before {};
   ASSERT_EQ(sigaction(SIGINT, nullptr, &before), 0);
   // The child interrupts us (we must live) and then itself (it must die:
@@ -108,7 +103,7 @@ TEST(Shell, IgnoresCtrlCWhileTheChildRunsAndRestoresItAfter) {
 }
 
 TEST(Shell, ReportsWhatCouldNotBeStarted) {
-  TempTree tree;
+  TempDir tree;
   Result<int> missing = Shell("/no/such/interpreter").Run(tree.Path(), "true");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "cannot start /no/such/interpreter: No such file or directory");

@@ -231,14 +231,14 @@ TEST(MenuFormat, DamagedFilesAreReadAsFarAsTheyGoAndSaySo) {
 
 TEST(MenuFile, WritesIntoTheMenuDirectoryAndReadsBack) {
   test::TempDir dir;
-  dir.MakeDirectory("Menus");
-  Dos dos(DriveMap{}, dir.Path().string());
+  dir.Dir("Menus");
+  Dos dos(DriveMap{}, dir.Path());
   MenuDocument doc;
   ClearDocument(doc);
   doc.commandCount = 1;
   doc.Command(1) = Command(1, "Go", "FILES", 'F');
   doc.text.Line(1).text = "Go";
-  ASSERT_TRUE(WriteMenuFile(dos, doc, "MAIN.MNU", dir / "MENUS"));
+  ASSERT_TRUE(WriteMenuFile(dos, doc, "MAIN.MNU", dir.Path("MENUS")));
   EXPECT_EQ(dir.Read("Menus/MAIN.MNU").size(), 2 * kRecordSize);
 
   MenuDocument back;
@@ -251,18 +251,18 @@ TEST(MenuFile, WritesIntoTheMenuDirectoryAndReadsBack) {
 TEST(MenuFile, AFailedWriteKeepsTheOldFile) {
   test::TempDir dir;
   const std::string old = MenuBytes({Command(1, "old", "OLD", 'O')});
-  dir.Write("MAIN.MNU", old);
-  Dos dos(DriveMap{}, dir.Path().string());
+  dir.File("MAIN.MNU", old);
+  Dos dos(DriveMap{}, dir.Path());
   MenuDocument doc;
   ClearDocument(doc);
   doc.text.Line(1).text = "new";
   // The menu directory does not exist: nothing is written anywhere.
-  auto missing = WriteMenuFile(dos, doc, "MAIN.MNU", dir / "NOSUCH");
+  auto missing = WriteMenuFile(dos, doc, "MAIN.MNU", dir.Path("NOSUCH"));
   EXPECT_FALSE(missing);
   EXPECT_NE(missing.error().find("MAIN.MNU"), std::string::npos);
   EXPECT_EQ(dir.Read("MAIN.MNU"), old);
   // A name whose directory part is a file cannot be written either.
-  auto blocked = WriteMenuFile(dos, doc, "MAIN.MNU/X.MNU", dir.Path().string());
+  auto blocked = WriteMenuFile(dos, doc, "MAIN.MNU/X.MNU", dir.Path());
   EXPECT_FALSE(blocked);
   EXPECT_EQ(dir.Read("MAIN.MNU"), old);
 }

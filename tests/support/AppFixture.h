@@ -46,15 +46,15 @@ inline std::string FixtureMenu(const std::vector<MenuCommand>& commands) {
 // names no menu or text directory (the start directory again).
 inline void WriteInstallation(const TempDir& dir, const SetupConfig& setup = {},
                               const std::map<int, std::string>& boards = {{1, "General"}}) {
-  dir.Write("KESTREL.CTL", EncodeSetupRecord(setup));
-  dir.Write("CONFIG.BBS", EncodeConfigBbs("", "", boards));
-  dir.Write("LIMITS.CTL", "10\r\n100\r\n");
+  dir.File("KESTREL.CTL", EncodeSetupRecord(setup));
+  dir.File("CONFIG.BBS", EncodeConfigBbs("", "", boards));
+  dir.File("LIMITS.CTL", "10\r\n100\r\n");
 }
 
 class AppFixture : public ScreenFixture {
  protected:
   TempDir dir;
-  Dos dos{DriveMap{}, dir.Path().string()};
+  Dos dos{DriveMap{}, dir.Path()};
   std::unique_ptr<App> app = std::make_unique<App>(ui, dos);
 
   AppFixture() { WriteInstallation(dir); }

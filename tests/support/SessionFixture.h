@@ -15,15 +15,15 @@ namespace kestrel::test {
 class SessionFixture : public ScreenFixture {
  protected:
   TempDir dir;
-  Dos dos{DriveMap{}, dir.Path().string()};
+  Dos dos{DriveMap{}, dir.Path()};
   Session session{ui, dos};
 
   SessionFixture() {
     ClearDocument(session.doc);
     session.typePicker = BuildTypePicker();
-    session.bbs.menuDirectory = dir.Path().string();
-    session.bbs.textDirectory = dir.Path().string();
-    session.startDirectory = dir.Path().string();
+    session.bbs.menuDirectory = dir.Path();
+    session.bbs.textDirectory = dir.Path();
+    session.startDirectory = dir.Path();
   }
 
   MenuDocument& Doc() { return session.doc; }
