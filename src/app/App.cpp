@@ -108,18 +108,23 @@ bool App::QuitSequence() {
   MenuDocument& doc = s.doc;
   if (doc.saved || s.endRequested) return true;
   HideFileNameBox(s);
+  // Back to the main menu, with the file-name box under it again.
+  auto cancelled = [&s] {
+    ShowFileNameBox(s);
+    return false;
+  };
   const char answer = QuestionBox(s.ui, 7, 15, "Save menu " + doc.previousFileName + " (Y/N)", "YyNn\x1B");
-  if (answer == kEscapeChar) return false;
+  if (answer == kEscapeChar) return cancelled();
   if (answer == 'N' || answer == 'n') return true;
   std::string target = doc.fileName;
   if (target.find("NONAME") != std::string::npos) {
     doc.fileName = "NONAME.MNU";
     auto entered = AskSaveName(s, 7, 15);
-    if (!entered) return false;
+    if (!entered) return cancelled();
     target = *entered;
   }
   // A failed write keeps the program running with the document unsaved.
-  return WriteMenu(s, target, true);
+  return WriteMenu(s, target, true) || cancelled();
 }
 
 int App::Run(const std::optional<std::string>& menu) {
