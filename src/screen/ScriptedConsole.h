@@ -33,21 +33,18 @@ class ScriptedConsole : public Console {
   bool KeyWaiting() override;
   void FlushKeys() override;
   void Beep() override { ++beeps_; }
-  void Suspend() override { ++suspends_; }
-  void Resume() override { ++resumes_; }
+  void Suspend() override {}
+  void Resume() override {}
 
   int Beeps() const { return beeps_; }
-  int Suspends() const { return suspends_; }
-  int Resumes() const { return resumes_; }
   // Keys not yet read, <Pause> batches included.
   size_t KeysLeft() const;
-  int KeysRead() const { return keysRead_; }
 
  private:
   std::function<void()> onWait_;
   std::deque<std::vector<Key>> batches_;  // front: the keys waiting now
   size_t nextInBatch_ = 0;
-  int beeps_ = 0, suspends_ = 0, resumes_ = 0, keysRead_ = 0;
+  int beeps_ = 0, keysRead_ = 0;
 };
 
 }  // namespace kestrel

@@ -102,7 +102,6 @@ class TextScreen {
   // Drawing economy: cells written since the last mark.
   void MarkWrites() { writesAtMark_ = cellsWritten_; }
   long WritesSinceMark() const { return cellsWritten_ - writesAtMark_; }
-  long CellsWritten() const { return cellsWritten_; }
   // The row that was last written to (the work row when the cursor is hidden).
   int LastWrittenRow() const { return lastRow_; }
 

@@ -65,7 +65,6 @@ class WindowStack {
   void Close(Id id);
   bool IsOpen(Id id) const;
   size_t Depth() const { return windows_.size(); }
-  const WindowSpec* Top() const { return windows_.empty() ? nullptr : &windows_.back().box; }
 
   TextScreen& Screen() { return screen_; }
 
