@@ -4,6 +4,7 @@
 
 #include "config/ConfigBbsLayout.h"
 #include "dos/DosPath.h"
+#include "dos/LengthPrefixed.h"
 #include "screen/FieldEntry.h"
 
 namespace kestrel {
@@ -11,11 +12,6 @@ namespace {
 
 constexpr size_t kMaxLevels = 50;
 constexpr size_t kLimitsLineMax = 255;
-
-std::string FieldString(std::string_view bytes, size_t at, size_t room) {
-  const size_t length = std::min<size_t>(static_cast<std::uint8_t>(bytes[at]), room);
-  return std::string(bytes.substr(at + 1, length));
-}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -39,15 +35,13 @@ std::string UnmappedDriveReason(Dos& dos, const std::string& path) {
 }  // namespace
 
 BbsConfig ParseConfigBbs(std::string_view given) {
-  std::string whole(given.substr(0, kConfigBbsSize));
-  whole.resize(kConfigBbsSize, '\0');  // never read past what was given
-  const std::string_view bytes = whole;
+  const std::string_view bytes = given.substr(0, kConfigBbsSize);
   BbsConfig config;
-  config.menuDirectory = WithoutTrailingSeparator(FieldString(bytes, kConfigMenuDirectoryAt, kConfigDirectoryRoom));
-  config.textDirectory = WithoutTrailingSeparator(FieldString(bytes, kConfigTextDirectoryAt, kConfigDirectoryRoom));
+  config.menuDirectory = WithoutTrailingSeparator(GetLengthPrefixed(bytes, kConfigMenuDirectoryAt, kConfigDirectoryRoom));
+  config.textDirectory = WithoutTrailingSeparator(GetLengthPrefixed(bytes, kConfigTextDirectoryAt, kConfigDirectoryRoom));
   config.boards = {{"Combined", 0}};
   for (int b = 1; b <= kConfigBoardCount; ++b) {
-    const std::string name = FieldString(bytes, ConfigBoardAt(b), kConfigBoardNameRoom);
+    const std::string name = GetLengthPrefixed(bytes, ConfigBoardAt(b), kConfigBoardNameRoom);
     if (!name.empty()) config.boards.push_back({name.substr(0, kBoardNameShown), static_cast<std::uint8_t>(b)});
   }
   return config;

@@ -1,20 +1,16 @@
 #include "config/SetupRecord.h"
 
-#include <algorithm>
+#include "dos/LengthPrefixed.h"
 
 namespace kestrel {
 namespace {
 
 void PutString(std::string& bytes, std::size_t at, const std::string& s) {
-  const std::size_t length = std::min(s.size(), kSetupStringRoom);
-  bytes[at] = static_cast<char>(length);
-  bytes.replace(at + 1, length, s, 0, length);
+  PutLengthPrefixed(bytes, at, kSetupStringRoom, s);
 }
 
-std::string GetString(std::string_view record, std::size_t at) {
-  const std::size_t length =
-      std::min<std::size_t>(static_cast<unsigned char>(record[at]), kSetupStringRoom);
-  return std::string(record.substr(at + 1, length));
+std::string GetString(const std::string& record, std::size_t at) {
+  return GetLengthPrefixed(record, at, kSetupStringRoom);
 }
 
 }  // namespace

@@ -7,22 +7,13 @@
 
 #include <algorithm>
 
+#include "dos/LengthPrefixed.h"
+
 namespace kestrel {
 namespace {
 
 constexpr size_t kTypeAt = 0, kSecurityAt = 1, kFlagsAt = 3, kTextAt = 7, kKeyAt = 83, kDataAt = 84,
                  kForegroundAt = 165, kBackgroundAt = 166;
-
-std::string GetString(const RecordBytes& r, size_t at, size_t room) {
-  const size_t length = std::min<size_t>(r[at], room);
-  return std::string(reinterpret_cast<const char*>(&r[at + 1]), length);
-}
-
-void PutString(RecordBytes& r, size_t at, size_t room, const std::string& s) {
-  const size_t length = std::min(s.size(), room);
-  r[at] = static_cast<std::uint8_t>(length);
-  std::copy_n(s.begin(), length, r.begin() + static_cast<long>(at + 1));
-}
 
 std::uint16_t GetWord(const RecordBytes& r, size_t at) {
   return static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8));
@@ -44,9 +35,9 @@ MenuCommand DecodeCommand(const RecordBytes& r) {
   c.flagsB = r[kFlagsAt + 1];
   c.flagsC = r[kFlagsAt + 2];
   c.flagsD = r[kFlagsAt + 3];
-  c.displayText = GetString(r, kTextAt, kDisplayTextMax);
+  c.displayText = GetLengthPrefixed(r, kTextAt, kDisplayTextMax);
   c.hotKey = r[kKeyAt];
-  c.data = GetString(r, kDataAt, kDataMax);
+  c.data = GetLengthPrefixed(r, kDataAt, kDataMax);
   c.foreground = r[kForegroundAt];
   c.background = r[kBackgroundAt];
   return c;
@@ -60,9 +51,9 @@ RecordBytes EncodeCommand(const MenuCommand& c) {
   r[kFlagsAt + 1] = c.flagsB;
   r[kFlagsAt + 2] = c.flagsC;
   r[kFlagsAt + 3] = c.flagsD;
-  PutString(r, kTextAt, kDisplayTextMax, c.displayText);
+  PutLengthPrefixed(r, kTextAt, kDisplayTextMax, c.displayText);
   r[kKeyAt] = c.hotKey;
-  PutString(r, kDataAt, kDataMax, c.data);
+  PutLengthPrefixed(r, kDataAt, kDataMax, c.data);
   r[kForegroundAt] = c.foreground;
   r[kBackgroundAt] = c.background;
   return r;
