@@ -1,5 +1,7 @@
 #include "config/Configuration.h"
 
+#include <cctype>
+
 #include "config/BbsConfigReader.h"
 #include "config/SetupRecord.h"
 #include "screen/FieldEntry.h"
