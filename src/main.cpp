@@ -2,7 +2,11 @@
 // services, and hands over to the program.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -19,10 +23,14 @@
 
 namespace {
 
-std::string CurrentDirectory() {
-  std::vector<char> buffer(4096);
-  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return ".";
-  return buffer.data();
+// The directory the program was started in; nothing when the system cannot
+// name it (deeper than PATH_MAX, or removed), and then errno says why.
+std::optional<std::string> CurrentDirectory() {
+  char* path = ::getcwd(nullptr, 0);
+  if (path == nullptr) return std::nullopt;
+  std::string directory = path;
+  std::free(path);
+  return directory;
 }
 
 }  // namespace
@@ -48,7 +56,15 @@ int main(int argc, char** argv) {
     std::cerr << "kestrel: " << drives.error() << "\n";
     return 2;
   }
-  Dos dos(std::move(drives.value()), CurrentDirectory());
+  const std::optional<std::string> started = CurrentDirectory();
+  if (!started) {
+    // Settings and menus are found from here: guessing another directory
+    // would read and write files in the wrong place.
+    std::cerr << "kestrel: cannot tell which directory this is (" << std::strerror(errno)
+              << "); start kestrel in a directory whose path the system can name.\n";
+    return 2;
+  }
+  Dos dos(std::move(drives.value()), *started);
 
   try {
     TextScreen screen;

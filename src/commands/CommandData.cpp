@@ -58,7 +58,13 @@ void CheckAreaDirectory(Session& session, const std::string& data) {
   if (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
   Dos& dos = session.dos;
   (void)dos.SetCurrentDirectory(QuickBbsDirectory(session));
-  if (dos.SetCurrentDirectory(path)) return;
+  // The data comes from a menu file: it stays on the BBS's drives.
+  auto confined = dos.Confine(path);
+  if (!confined) {
+    ErrorBox(session.ui, confined.error() + " - the data is kept as entered.");
+    return;
+  }
+  if (dos.SetCurrentDirectory(*confined)) return;
   const char answer = QuestionBox(session.ui, 12, 14, "Creat Sub directory (Y/N) ?", "YyNn");
   if (answer != 'Y' && answer != 'y') return;
   if (auto made = CreateDirectoryLevels(dos, path); !made)

@@ -260,7 +260,9 @@ void RedrawListRows(Session& session) {
 }
 
 Result<void> CreateDirectoryLevels(Dos& dos, const std::string& data) {
-  std::string path = data;
+  auto confined = dos.Confine(data);
+  if (!confined) return Error{confined.error()};
+  std::string path = *confined;
   if (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
   auto make = [&dos](const std::string& level) -> Result<void> {
     if (level.empty() || dos.IsDirectory(level)) return Ok();

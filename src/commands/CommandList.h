@@ -53,6 +53,8 @@ void EditCommandList(Session& session);
 // Creates a file area's directory `path` level by level (every prefix that
 // ends before a separator, then the whole path), relative to the current
 // directory. Levels that exist are fine; the first real failure is returned.
+// The path comes from a menu file, so it is held to the mapped drives
+// (Dos::Confine): a leading "\" or ".." never lead outside them.
 Result<void> CreateDirectoryLevels(Dos& dos, const std::string& path);
 
 }  // namespace kestrel

@@ -29,7 +29,12 @@ bool LoadMenuByName(Session& session, const std::string& name) {
     }
   }
   const std::string newName = UpperCase(ForceExtension(name, "MNU"));
-  if (!session.dos.CanRead(newName)) return false;
+  if (auto readable = session.dos.CheckReadable(newName); !readable) {
+    // A menu that is not there is no news; one that is there but cannot be
+    // read (a directory, a dangling link, a loop of links) is.
+    if (session.dos.Exists(newName)) ErrorBox(session.ui, readable.error() + " - the menu was not loaded.");
+    return false;
+  }
   if (SaveIfModified(session, doc.previousFileName, 15, 6) == SaveOutcome::Cancelled) return false;
 
   const std::string previous = doc.previousFileName;

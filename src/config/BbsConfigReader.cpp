@@ -98,13 +98,17 @@ BbsReadOutcome ReadBbsConfiguration(Dos& dos, const std::string& quickBbsDirecto
   if (!dos.CanRead(limitsPath)) return missing(BbsReadOutcome::Failure::LimitsMissing, "LIMITS.CTL");
   TextReadOptions text;
   text.maxLineLength = kLimitsLineMax;
+  text.maxLines = kMaxLevels;
   auto lines = dos.ReadLines(limitsPath, text);
   if (!lines) {
     out.failure = BbsReadOutcome::Failure::Unusable;
     out.message = lines.error();
     return out;
   }
-  config.securityLevels = ParseLimits(*lines);
+  config.securityLevels = ParseLimits(lines->lines);
+  if (lines->cut)
+    out.notes.push_back("LIMITS.CTL holds more than " + std::to_string(kMaxLevels) +
+                        " lines; the levels after line " + std::to_string(kMaxLevels) + " are not used.");
 
   // A drive the files name but nobody mapped: where the QuickBBS directory
   // shows it lies, say so once.

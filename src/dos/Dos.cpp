@@ -3,7 +3,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 
 #include "dos/DosPath.h"
 #include "dos/HostIo.h"
+#include "dos/HostNames.h"
 
 namespace kestrel {
 
@@ -104,6 +107,88 @@ Error Failure(std::string_view what, std::string_view given, const std::string& 
   return Error{std::string(what) + " " + Shown(given, host) + ": " + std::string(problem)};
 }
 
+// What a file that is not a regular one is, in words.
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO (named pipe), not a regular file";
+  if (S_ISCHR(mode)) return "a character device, not a regular file";
+  if (S_ISBLK(mode)) return "a block device, not a regular file";
+  if (S_ISSOCK(mode)) return "a socket, not a regular file";
+  return "not a regular file";
+}
+
+// Opens a regular file for reading. What is not one is refused before it is
+// opened (a FIFO would wait for a writer, a device may act on the open) and
+// again after, in case it was swapped in between; the open never waits.
+Result<Fd> OpenRegularFile(std::string_view given, const std::string& host) {
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0) {
+    const int error = errno;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(host.c_str(), target, sizeof target - 1);
+    if (error == ENOENT && length > 0) {
+      return Failure("cannot open", given, host,
+                     "it is a symbolic link to " + std::string(target, static_cast<size_t>(length)) +
+                         ", which does not exist");
+    }
+    return Failure("cannot open", given, host, ErrnoText(error));
+  }
+  if (!S_ISREG(st.st_mode)) return Failure("cannot read", given, host, "it is " + KindOf(st.st_mode));
+  Fd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.Valid()) return Failure("cannot open", given, host, ErrnoText(errno));
+  if (::fstat(fd.Get(), &st) != 0) return Failure("cannot read", given, host, ErrnoText(errno));
+  if (!S_ISREG(st.st_mode)) return Failure("cannot read", given, host, "it is " + KindOf(st.st_mode));
+  const int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+// The start of the names of the temporary files that saves of `name` use:
+// ".NAME.kestrel-"; the writer's process number and a random part follow.
+std::string TemporaryPrefix(const std::string& name) {
+  std::string prefix = ".";
+  prefix.append(name, 0, 200).append(".kestrel-");
+  return prefix;
+}
+
+// Whether the process that made the temporary file `leaf` (of the form
+// above) may still be writing it: its number names a live process other
+// than this one. Names of another form tell nothing.
+bool WriterMayLive(const std::string& leaf, std::size_t prefixLength) {
+  const std::string rest = leaf.substr(prefixLength);
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 9) return false;
+  pid_t pid = 0;
+  for (std::size_t i = 0; i < dash; ++i) {
+    if (rest[i] < '0' || rest[i] > '9') return false;
+    pid = pid * 10 + (rest[i] - '0');
+  }
+  if (pid <= 0 || pid == ::getpid()) return false;
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes what killed saves of `name` left in `directory`. A file whose
+// writer holds its lock (on this machine or another, over a network share)
+// is a save in progress and stays.
+void RemoveLeftovers(const std::string& directory, const std::string& name) {
+  const std::string prefix = TemporaryPrefix(name);
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string leaf = entry->d_name;
+    if (leaf.size() <= prefix.size() || leaf.compare(0, prefix.size(), prefix) != 0) continue;
+    if (WriterMayLive(leaf, prefix.size())) continue;
+    Fd fd(::openat(::dirfd(dir), leaf.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat st;
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    stale.push_back(leaf);
+  }
+  ::closedir(dir);
+  for (const std::string& leaf : stale) ::unlink(JoinHost(directory, leaf).c_str());
+}
+
 std::string RandomSuffix() {
   static constexpr char kChars[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -121,17 +206,16 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
-Dos::Dos(DriveMap drives, std::string_view currentDirectory) {
-  const std::string started = ProcessDirectory();
+Dos::Dos(DriveMap drives, std::string_view currentDirectory) : startedIn_(ProcessDirectory()) {
   for (const auto& [letter, root] : drives.Entries()) {
-    (void)drives_.Set(letter, AbsoluteHostPath(started, root));
+    (void)drives_.Set(letter, AbsoluteHostPath(startedIn_, root));
   }
   currentDirectory_ =
-      LookUp(HostComponents(AbsoluteHostPath(started, currentDirectory)));
+      LookUp(HostComponents(AbsoluteHostPath(startedIn_, currentDirectory)));
 }
 
 Result<void> Dos::MapDrive(char letter, std::string_view hostDirectory) {
-  return drives_.Set(letter, AbsoluteHostPath(ProcessDirectory(), hostDirectory));
+  return drives_.Set(letter, AbsoluteHostPath(startedIn_, hostDirectory));
 }
 
 Result<std::string> Dos::Resolve(std::string_view path) const {
@@ -159,9 +243,53 @@ Result<std::string> Dos::Resolve(std::string_view path) const {
       if (components.size() > floor) components.pop_back();
       continue;
     }
-    components.push_back(std::move(component));
+    components.push_back(HostName(component));
   }
   return LookUp(components);
+}
+
+Result<std::string> Dos::Confine(std::string_view path) const {
+  DosPathParts parts = SplitDosPath(path);
+  if (parts.drive) return std::string(path);  // Resolve keeps it on its drive
+  std::vector<std::string> components;
+  std::string drive;
+  if (auto here = drives_.ToDosPath(currentDirectory_)) {
+    DosPathParts current = SplitDosPath(*here);
+    drive = std::string(1, *current.drive) + ":";
+    if (!parts.absolute) components = std::move(current.components);
+  } else if (parts.absolute) {
+    return Error{std::string(path) + " starts at a root, and the current directory " + currentDirectory_ +
+                 " lies on no mapped drive; start kestrel with --drive LETTER=DIRECTORY"};
+  }
+  const std::size_t start = components.size();
+  for (std::string& component : parts.components) {
+    if (component == ".") continue;
+    if (component == "..") {
+      if (!components.empty()) {
+        components.pop_back();
+      } else if (drive.empty()) {
+        return Error{std::string(path) + " climbs above the current directory " + currentDirectory_ +
+                     ", which lies on no mapped drive; start kestrel with --drive LETTER=DIRECTORY"};
+      }
+      continue;
+    }
+    components.push_back(std::move(component));
+  }
+  if (drive.empty()) {
+    // Relative to the current directory, and never above it.
+    std::string confined;
+    for (std::size_t i = start; i < components.size(); ++i) {
+      if (!confined.empty()) confined += '\\';
+      confined += components[i];
+    }
+    return confined.empty() ? std::string(".") : confined;
+  }
+  std::string confined = drive + "\\";
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (i > 0) confined += '\\';
+    confined += components[i];
+  }
+  return confined;
 }
 
 Result<void> Dos::SetCurrentDirectory(std::string_view path) {
@@ -203,12 +331,14 @@ bool Dos::IsDirectory(std::string_view path) const {
   return host && ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Dos::CanRead(std::string_view path) const {
+bool Dos::CanRead(std::string_view path) const { return CheckReadable(path).ok(); }
+
+Result<void> Dos::CheckReadable(std::string_view path) const {
   auto host = Resolve(path);
-  if (!host) return false;
-  Fd fd(::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  struct stat st;
-  return fd.Valid() && ::fstat(fd.Get(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (!host) return Error{host.error()};
+  auto opened = OpenRegularFile(path, *host);
+  if (!opened) return Error{opened.error()};
+  return Ok();
 }
 
 bool Dos::IsDriveRoot(const std::string& hostDirectory) const {
@@ -327,14 +457,12 @@ Result<void> Dos::RemoveFile(std::string_view path) const {
 Result<std::string> Dos::ReadFile(std::string_view path, std::size_t maxBytes) const {
   auto host = Resolve(path);
   if (!host) return Error{host.error()};
-  Fd fd(::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!fd.Valid()) return Failure("cannot open", path, *host, ErrnoText(errno));
+  auto opened = OpenRegularFile(path, *host);
+  if (!opened) return Error{opened.error()};
+  const Fd fd = std::move(*opened);
   struct stat st;
-  if (::fstat(fd.Get(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    return Failure("cannot read", path, *host, "it is a directory");
-  }
   std::string bytes;
-  if (st.st_size > 0) {
+  if (::fstat(fd.Get(), &st) == 0 && st.st_size > 0) {
     bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
   }
   char buffer[65536];
@@ -367,24 +495,33 @@ Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes)
     }
   }
   const bool replacing = ::stat(target.c_str(), &st) == 0;
-  if (replacing && S_ISDIR(st.st_mode)) return failed("it is a directory");
+  // A device, a FIFO or a socket is never replaced by a file.
+  if (replacing && !S_ISREG(st.st_mode)) return failed("it is " + KindOf(st.st_mode));
 
   const std::size_t slash = target.rfind('/');
   const std::string directory = slash == 0 ? "/" : target.substr(0, slash);
   const std::string name = target.substr(slash + 1);
+  RemoveLeftovers(directory, name);
 
-  // ".NAME.kestrel-XXXXXX" beside the target, made with O_EXCL so that it is
-  // ours alone, and with 0666 so that a new file gets the umask's bits.
+  // ".NAME.kestrel-PID-XXXXXX" beside the target, made with O_EXCL so that it
+  // is ours alone, locked while we write it, and with 0666 so that a new
+  // file gets the umask's bits.
   std::string temporary;
   Fd fd;
   for (int attempt = 0; attempt < 100 && !fd.Valid(); ++attempt) {
-    std::string leaf = ".";
-    leaf.append(name, 0, 200).append(".kestrel-").append(RandomSuffix());
+    const std::string leaf =
+        TemporaryPrefix(name) + std::to_string(::getpid()) + "-" + RandomSuffix();
     temporary = JoinHost(directory, leaf);
     fd = Fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!fd.Valid() && errno != EEXIST) return failed(ErrnoText(errno));
+    if (fd.Valid() || errno == EEXIST) continue;
+    const int error = errno;
+    if (error == EACCES || error == EPERM || error == EROFS) {
+      return failed("the directory " + DisplayPath(directory) + " is not writable (" + ErrnoText(error) + ")");
+    }
+    return failed(ErrnoText(error));
   }
   if (!fd.Valid()) return failed("no free name for a temporary file");
+  ::flock(fd.Get(), LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
 
   auto abandon = [&](int error) {
     fd.Close();
@@ -399,17 +536,32 @@ Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes)
   }
   if (int error = hostio::WriteAll(fd.Get(), bytes)) return abandon(error);
   if (::fsync(fd.Get()) != 0) return abandon(errno);
-  if (int error = fd.Close()) return abandon(error);
+  // Renamed while still locked, so that no other run takes it for a leftover.
   if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(errno);
+  fd.Close();  // the data is on the disk already (fsync)
   SyncDirectory(directory);
   return Ok();
 }
 
-Result<std::vector<std::string>> Dos::ReadLines(std::string_view path,
-                                                const TextReadOptions& options) const {
-  auto bytes = ReadFile(path);
+Result<ReadText> Dos::ReadLines(std::string_view path, const TextReadOptions& options,
+                                std::size_t maxBytes) const {
+  const std::size_t asked = maxBytes == kWholeFile ? maxBytes : maxBytes + 1;
+  auto bytes = ReadFile(path, asked);
   if (!bytes) return Error{bytes.error()};
-  return SplitTextLines(*bytes, options);
+  ReadText text;
+  if (bytes->size() > maxBytes) {
+    bytes->resize(maxBytes);
+    // Past a Ctrl-Z that ends the text nothing more would be read anyway.
+    text.cut = !options.ctrlZEndsText || bytes->find('\x1A') == std::string::npos;
+  }
+  TextReadOptions split = options;
+  if (split.maxLines != 0) ++split.maxLines;  // one more tells whether there are more
+  text.lines = SplitTextLines(*bytes, split);
+  if (options.maxLines != 0 && text.lines.size() > options.maxLines) {
+    text.lines.resize(options.maxLines);
+    text.cut = true;
+  }
+  return text;
 }
 
 Result<void> Dos::WriteLines(std::string_view path, const std::vector<std::string>& lines,

@@ -7,7 +7,9 @@
 // Resolving a path:
 //  - "C:\X" starts at the host directory mapped to C:. "C:" and "C:X" start
 //    there too: no current directory is kept per drive.
-//  - "\X" and "/X" without a drive start at the host's root, "/".
+//  - "\X" and "/X" without a drive start at the host's root, "/" (paths the
+//    operator gives as host paths); paths taken from files go through
+//    Confine first, which makes them DOS paths on a mapped drive.
 //  - Anything else starts at the current directory.
 //  - "." is dropped; ".." goes up one, lexically, but never above the root
 //    of the drive named in the path (or above "/").
@@ -15,6 +17,13 @@
 //    given if it exists, else the entry equal to it ignoring case (the first
 //    by byte order if several are). Components that do not exist are kept as
 //    given, so new files and directories get the name as typed.
+//  - Names are code page 437, as typed on the PC screen; the host's names
+//    are UTF-8, and each component is turned into the host's form
+//    (HostNames.h). Names that come from the host stay as they are.
+//
+// Only regular files are read and only regular files are replaced: a FIFO,
+// a device or a socket (also behind a link) is refused with a message that
+// says what it is, before anything could wait on it.
 //
 // Every operation that can fail returns a Result whose message names the
 // file as the caller gave it and the problem in words.
@@ -43,6 +52,13 @@ struct DirEntry {
 
 enum class EntryKinds { Files, Directories, All };
 
+// Lines read from a text file, and whether the file held more than the
+// bounds let through.
+struct ReadText {
+  std::vector<std::string> lines;
+  bool cut = false;
+};
+
 struct ListFilter {
   EntryKinds kinds = EntryKinds::All;
   bool includeHidden = false;  // dot-files
@@ -51,6 +67,8 @@ struct ListFilter {
 class Dos {
  public:
   static constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
+  // What a text file is read up to unless the caller says otherwise.
+  static constexpr std::size_t kTextBytes = 1u << 20;
 
   // `currentDirectory` is a host path, taken as given (a relative one, and a
   // relative drive root, against the directory the program was started in).
@@ -65,6 +83,15 @@ class Dos {
   // drive or an impossible name.
   Result<std::string> Resolve(std::string_view path) const;
 
+  // A path taken from a file (a menu's data, a setup or BBS file) held to the
+  // mapped drives as DOS holds paths to its drives: a leading "\" (or "/")
+  // is the root of the drive the current directory lies on, and ".." never
+  // climbs above a drive's root. Returns the path in a form that Resolve
+  // keeps on that drive ("C:\QBBS\FILES"). Where the current directory lies
+  // on no mapped drive, a path that starts at a root or climbs above the
+  // current directory is refused with a message naming --drive.
+  Result<std::string> Confine(std::string_view path) const;
+
   // A host path without a trailing '/' (except "/" itself).
   const std::string& CurrentDirectory() const { return currentDirectory_; }
   // Must name an existing directory; on failure nothing changes.
@@ -75,7 +102,9 @@ class Dos {
 
   bool Exists(std::string_view path) const;  // as a file, directory or link
   bool IsDirectory(std::string_view path) const;
-  bool CanRead(std::string_view path) const;  // a file open() lets us read
+  bool CanRead(std::string_view path) const;  // a regular file open() lets us read
+  // The same, with the reason when it cannot be read.
+  Result<void> CheckReadable(std::string_view path) const;
 
   // The entries of `directory` whose names match the DOS wildcard `pattern`
   // (see MatchesPattern in DosPath.h), in the order the directory gives
@@ -95,7 +124,8 @@ class Dos {
   // A file, not a directory.
   Result<void> RemoveFile(std::string_view path) const;
 
-  // The file's bytes, at most `maxBytes` of them.
+  // The file's bytes, at most `maxBytes` of them. A caller that must know
+  // whether the file is longer asks for one byte more than it keeps.
   Result<std::string> ReadFile(std::string_view path,
                                std::size_t maxBytes = kWholeFile) const;
 
@@ -104,11 +134,16 @@ class Dos {
   // file as it was (and no temporary file behind). A replaced file keeps its
   // permission bits (and, where allowed, its owner); a new one gets 0666
   // less the umask. A symbolic link is kept: the file it names is replaced.
+  // Only a regular file is replaced. Temporary files that earlier runs left
+  // behind for the same target (killed mid-write) are removed first; those of
+  // a run still writing are left alone.
   Result<void> WriteFileAtomic(std::string_view path, std::string_view bytes) const;
 
-  // Text files: see TextLines.h for how bytes become lines.
-  Result<std::vector<std::string>> ReadLines(std::string_view path,
-                                             const TextReadOptions& options = {}) const;
+  // Text files: see TextLines.h for how bytes become lines. At most
+  // `options.maxLines` lines (0: no limit) of the first `maxBytes` bytes are
+  // read; `cut` says that the file held more.
+  Result<ReadText> ReadLines(std::string_view path, const TextReadOptions& options = {},
+                             std::size_t maxBytes = kTextBytes) const;
   // The whole file, written as WriteFileAtomic does.
   Result<void> WriteLines(std::string_view path, const std::vector<std::string>& lines,
                           LineEnd lineEnd = LineEnd::CrLf) const;
@@ -120,6 +155,7 @@ class Dos {
   bool IsDriveRoot(const std::string& hostDirectory) const;
 
   DriveMap drives_;
+  std::string startedIn_;  // the process's directory when this was made
   std::string currentDirectory_;
 };
 

@@ -20,9 +20,36 @@ std::string CommandInterpreter(const EnvironmentLookup& environment) {
   return "/bin/sh";
 }
 
+std::string QuotedWord(std::string_view word) {
+  std::string quoted = "'";
+  for (char c : word) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '\'';
+  return quoted;
+}
+
+std::string CommandWithArguments(std::string_view commandLine, const std::vector<std::string>& arguments) {
+  std::string line(commandLine);
+  for (const std::string& argument : arguments) line += " " + QuotedWord(argument);
+  return line;
+}
+
 Result<int> Shell::Run(std::string_view directory, std::string_view commandLine) const {
   const std::string line(commandLine);
   return Start(directory, &line);
+}
+
+Result<int> Shell::Run(std::string_view directory, std::string_view commandLine,
+                       const std::vector<std::string>& arguments) const {
+  for (const std::string& argument : arguments) {
+    if (argument.find('\0') != std::string::npos) return Error{"cannot pass a name that holds a NUL character"};
+  }
+  return Run(directory, CommandWithArguments(commandLine, arguments));
 }
 
 Result<int> Shell::RunInteractive(std::string_view directory) const {

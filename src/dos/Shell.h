@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "dos/Environment.h"
 #include "dos/Result.h"
@@ -16,6 +17,13 @@ namespace kestrel {
 
 // $COMSPEC, else $SHELL, else "/bin/sh"; empty values count as unset.
 std::string CommandInterpreter(const EnvironmentLookup& environment);
+
+// `word` as one quoted word for the command interpreter: in single quotes,
+// an inner quote written as '\'' (sh, bash, zsh, fish and csh all read it so).
+std::string QuotedWord(std::string_view word);
+
+// `commandLine` followed by each argument as a quoted word.
+std::string CommandWithArguments(std::string_view commandLine, const std::vector<std::string>& arguments);
 
 class Shell {
  public:
@@ -32,6 +40,13 @@ class Shell {
   // Returns the exit status (128 + N when signal N ended it); fails only
   // when the interpreter could not be started.
   Result<int> Run(std::string_view directory, std::string_view commandLine) const;
+
+  // The same, with `arguments` (file names taken from a menu, say) after the
+  // operator's command line, each one quoted so that the interpreter takes
+  // it as one word and nothing in it (";", "$(...)", backquotes, blanks) is
+  // acted on. The command line itself is still the interpreter's to read.
+  Result<int> Run(std::string_view directory, std::string_view commandLine,
+                  const std::vector<std::string>& arguments) const;
 
   // An interactive shell in `directory`; returns when the operator leaves it.
   Result<int> RunInteractive(std::string_view directory) const;

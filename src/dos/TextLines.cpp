@@ -11,7 +11,7 @@ std::vector<std::string> SplitTextLines(std::string_view bytes,
   }
   std::vector<std::string> lines;
   std::size_t start = 0;
-  while (start < bytes.size()) {
+  while (start < bytes.size() && (options.maxLines == 0 || lines.size() < options.maxLines)) {
     std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = bytes.size();
     std::string_view line = bytes.substr(start, end - start);

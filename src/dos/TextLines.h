@@ -12,6 +12,7 @@ namespace kestrel {
 struct TextReadOptions {
   bool ctrlZEndsText = true;     // a Ctrl-Z (0x1A) ends the text, as in DOS
   std::size_t maxLineLength = 0;  // longer lines are cut, the rest skipped; 0: no limit
+  std::size_t maxLines = 0;       // lines after these are not split out; 0: no limit
 };
 
 enum class LineEnd { CrLf, Lf };

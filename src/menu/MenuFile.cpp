@@ -108,6 +108,10 @@ std::vector<std::string> DecodeMenu(std::string_view bytes, MenuDocument& doc) {
   if (bytes.size() % kRecordSize != 0 && whole < static_cast<size_t>(kMaxRecords))
     notes.push_back(doc.fileName + " ends with a partial record of " + std::to_string(bytes.size() % kRecordSize) +
                     " bytes; it was left out.");
+  if (bytes.size() > kRecordSize * static_cast<size_t>(kMaxRecords))
+    notes.push_back(doc.fileName + " holds more than a menu: only its first " + std::to_string(kMaxRecords) +
+                    " records (the header and 50 commands) were read, and the rest will not be kept when the "
+                    "menu is saved.");
 
   const int records = static_cast<int>(std::min(whole, static_cast<size_t>(kMaxRecords)));
   doc.header = DecodeHeader(record(0));
@@ -130,7 +134,8 @@ std::string EncodeMenu(const MenuDocument& doc) {
 }
 
 Result<std::vector<std::string>> ReadMenuFile(Dos& dos, MenuDocument& doc) {
-  auto bytes = dos.ReadFile(doc.fileName, kRecordSize * kMaxRecords);
+  // One byte past the last record tells whether the file holds more.
+  auto bytes = dos.ReadFile(doc.fileName, kRecordSize * kMaxRecords + 1);
   if (!bytes) return Error{bytes.error()};
   return DecodeMenu(*bytes, doc);
 }

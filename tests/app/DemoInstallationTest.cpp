@@ -141,9 +141,10 @@ TEST_F(DemoInstallationTest, SetupFileAndConfigurationNameTheDemosDirectories) {
 
   auto limits = DosIn("QBBS").ReadLines("LIMITS.CTL");
   ASSERT_TRUE(limits) << limits.error();
-  ASSERT_FALSE(limits->empty());
-  EXPECT_EQ(limits->front().substr(0, 2), "5 ");
-  EXPECT_EQ(limits->back().substr(0, 6), "32000 ");
+  ASSERT_FALSE(limits->lines.empty());
+  EXPECT_FALSE(limits->cut);
+  EXPECT_EQ(limits->lines.front().substr(0, 2), "5 ");
+  EXPECT_EQ(limits->lines.back().substr(0, 6), "32000 ");
 }
 
 }  // namespace

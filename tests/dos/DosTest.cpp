@@ -468,10 +468,11 @@ TEST_F(DosTest, ReadsAndWritesTextLines) {
   tree.File("bbs/QBBS/TEXT/WELCOME.TXT", "Hello\r\nCaller\nbye\x1A\r\nJUNK");
   auto lines = dos.ReadLines("text\\welcome.txt");
   ASSERT_TRUE(lines) << lines.error();
-  EXPECT_EQ(*lines, (Names{"Hello", "Caller", "bye"}));
+  EXPECT_EQ(lines->lines, (Names{"Hello", "Caller", "bye"}));
+  EXPECT_FALSE(lines->cut);
   auto cut = dos.ReadLines("TEXT\\WELCOME.TXT", {.ctrlZEndsText = false, .maxLineLength = 3});
   ASSERT_TRUE(cut);
-  EXPECT_EQ(*cut, (Names{"Hel", "Cal", "bye", "JUN"}));
+  EXPECT_EQ(cut->lines, (Names{"Hel", "Cal", "bye", "JUN"}));
 
   ASSERT_TRUE(dos.WriteLines("TEXT\\OUT.TXT", {"one", "two"}));
   EXPECT_EQ(tree.Read("bbs/QBBS/TEXT/OUT.TXT"), "one\r\ntwo\r\n");

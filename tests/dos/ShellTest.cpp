@@ -85,6 +85,30 @@ TEST(Shell, PassesTheCommandLineOrNothingToTheInterpreter) {
   EXPECT_EQ(tree.Read("args.txt"), "2|-c|echo 'two words' > x|\n0|\n");
 }
 
+TEST(Shell, NamesFromFilesReachTheProgramAsOneWordAndRunNothing) {
+  TempDir tree;
+  // Each name would run a command if the interpreter read it as shell text.
+  const std::vector<std::string> names = {"a; touch ran1",     "$(touch ran2)",  "`touch ran3`",
+                                          "it's | touch ran4", "two  words & x", "'\''; touch ran5"};
+  for (const char* interpreter : {"/bin/sh", "/bin/bash"}) {
+    if (::access(interpreter, X_OK) != 0) continue;
+    for (const std::string& name : names) {
+      Result<int> status = Shell(interpreter).Run(tree.Path(), "printf '%s\\n' >> got.txt", {name});
+      ASSERT_TRUE(status) << status.error();
+      EXPECT_EQ(*status, 0) << name;
+    }
+  }
+  std::string expected;
+  for (const std::string& name : names) expected += name + "\n";
+  const std::string got = tree.Read("got.txt");
+  EXPECT_EQ(got.substr(0, expected.size()), expected);
+  for (const char* ran : {"ran1", "ran2", "ran3", "ran4", "ran5"}) EXPECT_FALSE(tree.Has(ran)) << ran;
+
+  Result<int> nul = Shell("/bin/sh").Run(tree.Path(), "true", {std::string("a\0b", 3)});
+  ASSERT_FALSE(nul);
+  EXPECT_EQ(nul.error(), "cannot pass a name that holds a NUL character");
+}
+
 TEST(Shell, IgnoresCtrlCWhileTheChildRunsAndRestoresItAfter) {
   TempDir tree;
   struct sigaction before {};

@@ -169,11 +169,16 @@ TEST(MenuFormat, SemicolonLinesAtTheEndAreNoText) {
   for (int i = 1; i <= 51; ++i) EXPECT_EQ(all.text.Line(i).text, "");
 }
 
-TEST(MenuFormat, FiftyTwoRecordsAreReadAsFiftyOne) {
+TEST(MenuFormat, FiftyTwoRecordsAreReadAsFiftyOneAndTheLossIsSaid) {
   std::vector<MenuCommand> commands;
   for (int j = 1; j <= 51; ++j) commands.push_back(Command(7, "line " + std::to_string(j), "RUN", 'R'));
   MenuDocument doc;
-  EXPECT_TRUE(DecodeMenu(MenuBytes(commands), doc).empty());
+  doc.fileName = "BIG.MNU";
+  const std::vector<std::string> notes = DecodeMenu(MenuBytes(commands), doc);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0],
+            "BIG.MNU holds more than a menu: only its first 51 records (the header and 50 commands) were read, "
+            "and the rest will not be kept when the menu is saved.");
   EXPECT_EQ(doc.commandCount, 50);
   EXPECT_EQ(doc.text.Line(50).text, "line 50");
   EXPECT_EQ(doc.text.Line(51).text, "");

@@ -1,0 +1,88 @@
+// HostNames: code page 437 names to UTF-8 host names and back.
+#include "dos/HostNames.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "screen/Cp437.h"
+
+namespace kestrel {
+namespace {
+
+// The code point of the UTF-8 sequence at `at` and its length, when one
+// starts there (overlong forms, surrogates and values past U+10FFFF are not
+// sequences).
+std::optional<std::pair<char32_t, std::size_t>> DecodeAt(std::string_view s, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
+  const std::uint8_t lead = byte(at);
+  if (lead < 0x80) return std::pair<char32_t, std::size_t>{lead, 1};
+  std::size_t length = 0;
+  char32_t value = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (at + length > s.size()) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const std::uint8_t next = byte(at + i);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    value = (value << 6) | (next & 0x3F);
+  }
+  const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < least[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+  return std::pair<char32_t, std::size_t>{value, length};
+}
+
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<std::uint8_t>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto decoded = DecodeAt(text, at);
+    if (!decoded) return false;
+    at += decoded->second;
+  }
+  return true;
+}
+
+std::string HostName(std::string_view name) {
+  if (IsAscii(name) || IsValidUtf8(name)) return std::string(name);
+  std::string host;
+  for (char c : name) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80) {
+      host += c;
+    } else {
+      host += Cp437ToUtf8(std::string(1, c));
+    }
+  }
+  return host;
+}
+
+std::string ShownName(std::string_view host) {
+  if (IsAscii(host)) return std::string(host);
+  std::string shown;
+  for (std::size_t at = 0; at < host.size();) {
+    const auto decoded = DecodeAt(host, at);
+    if (!decoded || decoded->second == 1) {
+      shown += host[at++];
+      continue;
+    }
+    const auto pc = UnicodeToCp437(decoded->first);
+    shown += pc ? static_cast<char>(*pc) : '?';
+    at += decoded->second;
+  }
+  return shown;
+}
+
+}  // namespace kestrel

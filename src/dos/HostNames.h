@@ -1,0 +1,27 @@
+// HostNames: file names between the PC character set and the host's. Names
+// inside the program are code page 437 bytes, as typed on the PC screen;
+// the host's file names are UTF-8. Both directions are loss-free where the
+// other side has the character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+// A name (or path component) as the host spells it. ASCII stays as it is;
+// text that already is valid UTF-8 is taken to be a host name and kept (so a
+// host path handed back and forth is never converted twice); any other byte
+// is a code page 437 character and becomes its UTF-8 form.
+std::string HostName(std::string_view name);
+
+// A host name (or any text that may hold one, such as a message) as the PC
+// screen can show it: each valid UTF-8 sequence becomes its code page 437
+// character, or "?" where the set has none; bytes that are not UTF-8 are
+// already PC characters and stay as they are.
+std::string ShownName(std::string_view host);
+
+// Whether `text` is valid UTF-8 (ASCII included).
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace kestrel
