@@ -1,16 +1,22 @@
 #include "dos/Dos.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <functional>
 
 #include "dos/DosPath.h"
+#include "dos/HostNames.h"
 #include "support/TempDir.h"
 
 namespace kestrel {
@@ -431,13 +437,223 @@ TEST_F(DosTest, AFailedWriteReportsAndLeavesNoTrace) {
   EXPECT_EQ(tree.Read("bbs/QBBS/AFILE"), "plain");
 }
 
-TEST_F(DosTest, AReadOnlyDirectoryKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+// Runs `body` in a child process without the capability that lets root
+// write anywhere, so that permission tests mean the same for every user.
+// The child's exit status is the result: 0 passed, 77 could not run.
+int InChildWithoutOverride(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) ::_exit(77);
+    data[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    if (::syscall(SYS_capset, &header, data) != 0) ::_exit(77);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(DosTest, AReadOnlyDirectoryKeepsTheOldFileAndIsNamed) {
   ASSERT_EQ(::chmod(At("bbs/QBBS/MENUS").c_str(), 0555), 0);
-  Result<void> written = dos.WriteFileAtomic("MENUS\\TOP.MNU", "lost");
-  ASSERT_FALSE(written);
-  EXPECT_EQ(written.error(), "cannot write MENUS\\TOP.MNU: Permission denied");
+  const std::string expected = "cannot write MENUS\\TOP.MNU: the directory " + At("bbs/QBBS/MENUS") +
+                               " is not writable (Permission denied)";
+  const int result = InChildWithoutOverride([&] {
+    Result<void> written = dos.WriteFileAtomic("MENUS\\TOP.MNU", "lost");
+    if (written) return 77;  // this system lets the write through
+    return written.error() == expected ? 0 : 2;
+  });
+  if (result == 77) GTEST_SKIP() << "writes into read-only directories are not refused here";
+  EXPECT_EQ(result, 0) << "the message is not: " << expected;
   EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/TOP.MNU"), "top menu");
+}
+
+TEST_F(DosTest, OnlyRegularFilesAreReadAndNothingWaits) {
+  ASSERT_EQ(::mkfifo(At("bbs/QBBS/MENUS/PIPE.MNU").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/null", At("bbs/QBBS/MENUS/NULL.MNU").c_str()), 0);
+  ASSERT_EQ(::symlink("/dev/zero", At("bbs/QBBS/LIMITS.CTL").c_str()), 0);
+  ASSERT_EQ(::symlink("GONE.MNU", At("bbs/QBBS/MENUS/DANGLING.MNU").c_str()), 0);
+  ASSERT_EQ(::symlink("LOOP2.MNU", At("bbs/QBBS/MENUS/LOOP1.MNU").c_str()), 0);
+  ASSERT_EQ(::symlink("LOOP1.MNU", At("bbs/QBBS/MENUS/LOOP2.MNU").c_str()), 0);
+  const struct {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"MENUS\\PIPE.MNU", "cannot read MENUS\\PIPE.MNU: it is a FIFO (named pipe), not a regular file"},
+      {"menus\\null.mnu", "cannot read menus\\null.mnu: it is a character device, not a regular file"},
+      {"LIMITS.CTL", "cannot read LIMITS.CTL: it is a character device, not a regular file"},
+      {"MENUS\\DANGLING.MNU",
+       "cannot open MENUS\\DANGLING.MNU: it is a symbolic link to GONE.MNU, which does not exist"},
+      {"MENUS\\LOOP1.MNU", "cannot open MENUS\\LOOP1.MNU: Too many levels of symbolic links"},
+      {"MENUS\\ART", "cannot read MENUS\\ART: it is a directory"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(dos.CanRead(c.path)) << c.path;
+    Result<void> readable = dos.CheckReadable(c.path);
+    ASSERT_FALSE(readable) << c.path;
+    EXPECT_EQ(readable.error(), c.message);
+    auto bytes = dos.ReadFile(c.path);
+    ASSERT_FALSE(bytes) << c.path;
+    EXPECT_EQ(bytes.error(), c.message);
+    auto lines = dos.ReadLines(c.path);
+    ASSERT_FALSE(lines) << c.path;
+    EXPECT_EQ(lines.error(), c.message);
+  }
+}
+
+TEST_F(DosTest, SavingNeverReplacesADevice) {
+  ASSERT_EQ(::symlink("/dev/null", At("bbs/QBBS/MENUS/NULL.MNU").c_str()), 0);
+  ASSERT_EQ(::mkfifo(At("bbs/QBBS/MENUS/PIPE.MNU").c_str(), 0644), 0);
+  Result<void> device = dos.WriteFileAtomic("MENUS\\NULL.MNU", "menu");
+  ASSERT_FALSE(device);
+  EXPECT_EQ(device.error(), "cannot write MENUS\\NULL.MNU: it is a character device, not a regular file");
+  Result<void> fifo = dos.WriteFileAtomic("MENUS\\PIPE.MNU", "menu");
+  ASSERT_FALSE(fifo);
+  EXPECT_EQ(fifo.error(), "cannot write MENUS\\PIPE.MNU: it is a FIFO (named pipe), not a regular file");
+  struct stat st;
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  ASSERT_EQ(::lstat(At("bbs/QBBS/MENUS/NULL.MNU").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(DosTest, ReadsOfHugeFilesStopAtTheirBoundAndSaySo) {
+  // A sparse file of 4 GiB: reading it whole would take all the memory.
+  const std::string huge = tree.File("bbs/QBBS/HUGE.TXT");
+  ASSERT_EQ(::truncate(huge.c_str(), 4LL << 30), 0);
+  auto start = dos.ReadFile("HUGE.TXT", 1000);
+  ASSERT_TRUE(start) << start.error();
+  EXPECT_EQ(start->size(), 1000u);
+  auto text = dos.ReadLines("HUGE.TXT", {.ctrlZEndsText = false, .maxLineLength = 255, .maxLines = 50});
+  ASSERT_TRUE(text) << text.error();
+  EXPECT_TRUE(text->cut);
+  EXPECT_LE(text->lines.size(), 50u);
+
+  std::string sixty;
+  for (int i = 1; i <= 60; ++i) sixty += std::to_string(i) + "\r\n";
+  tree.File("bbs/QBBS/SIXTY.TXT", sixty);
+  auto fifty = dos.ReadLines("SIXTY.TXT", {.maxLines = 50});
+  ASSERT_TRUE(fifty);
+  ASSERT_EQ(fifty->lines.size(), 50u);
+  EXPECT_EQ(fifty->lines.back(), "50");
+  EXPECT_TRUE(fifty->cut);
+  auto whole = dos.ReadLines("SIXTY.TXT", {.maxLines = 60});
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->lines.size(), 60u);
+  EXPECT_FALSE(whole->cut);
+}
+
+TEST_F(DosTest, ASaveRemovesWhatKilledSavesOfThatFileLeftBehind) {
+  // A writer that died: its process number no longer runs.
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = ".TOP.MNU.kestrel-" + std::to_string(gone) + "-Ab3dEf";
+  tree.File("bbs/QBBS/MENUS/" + dead, "half a menu");
+  tree.File("bbs/QBBS/MENUS/.TOP.MNU.kestrel-XyZ123", "older form");
+  // A writer still at work: alive, and holding its file's lock.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const std::string liveName = At("bbs/QBBS/MENUS/.TOP.MNU.kestrel-");
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const std::string mine = liveName + std::to_string(::getpid()) + "-Qw9eRt";
+    const int fd = ::open(mine.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    (void)!::write(ready[1], "x", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const std::string live = ".TOP.MNU.kestrel-" + std::to_string(writer) + "-Qw9eRt";
+  tree.File("bbs/QBBS/MENUS/.MAIN.MNU.kestrel-Zz0000", "another file's");
+
+  ASSERT_TRUE(dos.WriteFileAtomic("MENUS\\TOP.MNU", "saved"));
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/TOP.MNU"), "saved");
+  EXPECT_FALSE(tree.Has("bbs/QBBS/MENUS/" + dead));
+  EXPECT_FALSE(tree.Has("bbs/QBBS/MENUS/.TOP.MNU.kestrel-XyZ123"));
+  EXPECT_TRUE(tree.Has("bbs/QBBS/MENUS/" + live));
+  EXPECT_TRUE(tree.Has("bbs/QBBS/MENUS/.MAIN.MNU.kestrel-Zz0000"));
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+TEST_F(DosTest, PathsFromFilesStayOnTheMappedDrives) {
+  ASSERT_TRUE(dos.SetCurrentDirectory("C:\\QBBS"));
+  const struct {
+    const char* path;
+    const char* confined;
+  } cases[] = {
+      {"FILES\\UPLOADS", "C:\\QBBS\\FILES\\UPLOADS"},
+      {"..\\..\\..\\etc", "C:\\etc"},
+      {"FILES\\..\\..\\..\\..\\x", "C:\\x"},
+      {"\\etc\\passwd", "C:\\etc\\passwd"},
+      {"/etc", "C:\\etc"},
+      {"\\", "C:\\"},
+      {".", "C:\\QBBS"},
+      {"D:\\..\\X", "D:\\..\\X"},  // a drive of its own: Resolve stops at its root
+  };
+  for (const auto& c : cases) {
+    auto confined = dos.Confine(c.path);
+    ASSERT_TRUE(confined) << c.path << ": " << confined.error();
+    EXPECT_EQ(*confined, c.confined) << c.path;
+  }
+  auto resolved = dos.Resolve(*dos.Confine("..\\..\\..\\..\\etc\\passwd"));
+  ASSERT_TRUE(resolved);
+  EXPECT_EQ(*resolved, At("bbs/etc/passwd"));
+
+  // Off the drives only what stays below the current directory is taken.
+  Dos off(DriveMap{}, At("bbs/QBBS"));
+  auto below = off.Confine("MENUS\\..\\TEXT");
+  ASSERT_TRUE(below) << below.error();
+  EXPECT_EQ(*below, "TEXT");
+  for (const char* refused : {"\\etc", "/etc", "..\\x", "MENUS\\..\\..\\x"}) {
+    auto confined = off.Confine(refused);
+    ASSERT_FALSE(confined) << refused;
+    EXPECT_NE(confined.error().find("--drive"), std::string::npos) << confined.error();
+  }
+}
+
+TEST(HostNames, TypedNamesBecomeUtf8AndHostNamesShowInThePcSet) {
+  const struct {
+    const char* typed;  // code page 437
+    const char* host;   // UTF-8
+  } cases[] = {
+      {"TOP.MNU", "TOP.MNU"},
+      {"m\x82nu.mnu", "m\xC3\xA9nu.mnu"},          // é
+      {"\x8E\x99\x9A", "\xC3\x84\xC3\x96\xC3\x9C"},  // ÄÖÜ
+      {"\xC9\xCD\xBB", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"},  // ╔═╗
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HostName(c.typed), c.host) << c.typed;
+    EXPECT_EQ(ShownName(c.host), c.typed) << c.host;
+  }
+  // Valid UTF-8 is a host name already; characters the PC lacks show as "?".
+  EXPECT_EQ(HostName("m\xC3\xA9nu"), "m\xC3\xA9nu");
+  EXPECT_EQ(ShownName("\xE6\x97\xA5\xE6\x9C\xAC.MNU"), "??.MNU");
+  // Bytes that are no UTF-8 are PC characters and show as they are.
+  EXPECT_EQ(ShownName("cannot open m\x82nu: gone"), "cannot open m\x82nu: gone");
+}
+
+TEST_F(DosTest, NamesTypedInThePcSetAreUtf8OnTheHost) {
+  ASSERT_TRUE(dos.WriteFileAtomic("MENUS\\m\x82nu.MNU", "accent"));
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/m\xC3\xA9nu.MNU"), "accent");
+  auto again = dos.ReadFile("menus\\m\x82nu.mnu");  // ASCII letters in any case
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(*again, "accent");
+  auto listed = dos.List("MENUS", "M*.MNU", {EntryKinds::Files});
+  ASSERT_TRUE(listed);
+  Names shown;
+  for (const DirEntry& e : *listed) shown.push_back(ShownName(e.name));
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (Names{"main.mnu", "m\x82nu.MNU"}));  // sorted as signed chars
 }
 
 TEST_F(DosTest, ADiskThatFillsUpMidWriteKeepsTheOldFile) {
