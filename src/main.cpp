@@ -2,6 +2,7 @@
 // services, and hands over to the program.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include "dos/Dos.h"
 #include "dos/DriveMap.h"
 #include "dos/Environment.h"
+#include "dos/HostNames.h"
+#include "screen/Cp437.h"
 #include "screen/KeyDecoder.h"
 #include "screen/Terminal.h"
 #include "screen/TextScreen.h"
@@ -31,6 +34,20 @@ std::optional<std::string> CurrentDirectory() {
   std::string directory = path;
   std::free(path);
   return directory;
+}
+
+// A message of the program (PC characters, host names in it) as UTF-8 text
+// for the terminal.
+std::string ForTerminal(const std::string& message) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= message.size()) {
+    const std::size_t end = std::min(message.find('\n', start), message.size());
+    if (start > 0) out += '\n';
+    out += kestrel::Cp437ToUtf8(kestrel::ShownName(message.substr(start, end - start)));
+    start = end + 1;
+  }
+  return out;
 }
 
 }  // namespace
@@ -70,16 +87,22 @@ int main(int argc, char** argv) {
     TextScreen screen;
     std::string farewell;
     int status = 0;
+    int endSignal = 0;
     {
       TerminalConsole console(screen);
       WindowStack windows(screen);
       Ui ui{screen, console, windows};
       App app(ui, dos);
-      status = app.Run(cl.menu);
+      // Typed in a UTF-8 terminal: the name in PC characters where it can be.
+      std::optional<std::string> menu;
+      if (cl.menu) menu = PcName(*cl.menu);
+      status = app.Run(menu);
       farewell = app.Farewell();
+      endSignal = app.EndSignal();
     }
     // Full-screen mode has ended: the message stays readable on the terminal.
-    if (!farewell.empty()) std::cerr << farewell << "\n";
+    if (!farewell.empty()) std::cerr << ForTerminal(farewell) << "\n";
+    if (endSignal != 0) EndBySignal(endSignal);
     return status;
   } catch (const std::exception& e) {
     std::cerr << "kestrel: " << e.what() << "\n";

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <csignal>
+
 #include "app/MainMenu.h"
 #include "commands/CommandList.h"
 #include "commands/MenuLoading.h"
@@ -87,6 +89,8 @@ bool App::StartUp(const std::optional<std::string>& menu) {
     return true;
   }
   if (LoadMenuByName(s, name)) ShowFileNameBox(s);
+  if (auto copy = NewerEmergencyCopy(s))
+    s.list.notice = "Unsaved changes of an earlier run were kept in " + *copy + ".";
   return true;
 }
 
@@ -127,9 +131,28 @@ bool App::QuitSequence() {
   return WriteMenu(s, target, true) || cancelled();
 }
 
+int App::EndedBy(int signal) {
+  endSignal_ = signal;
+  if (session_.doc.saved) return 128 + signal;
+  const std::string why = signal == SIGHUP    ? "the terminal went away"
+                          : signal == SIGTERM ? "kestrel was told to end (SIGTERM)"
+                                              : "kestrel was interrupted (SIGINT)";
+  const std::string& name = session_.doc.fileName;
+  if (auto written = WriteEmergencyCopy(session_)) {
+    farewell_ = "kestrel: " + why + "; the unsaved changes to " + name + " were written to " + *written + ".";
+  } else {
+    farewell_ = "kestrel: " + why + "; the unsaved changes to " + name + " could not be kept: " + written.error();
+  }
+  return 128 + signal;
+}
+
 int App::Run(const std::optional<std::string>& menu) {
-  if (!StartUp(menu)) return 1;
-  MainLoop();
+  try {
+    if (!StartUp(menu)) return 1;
+    MainLoop();
+  } catch (const ConsoleEnded& ended) {
+    return EndedBy(ended.signal);
+  }
   TextScreen& screen = session_.ui.screen;
   session_.mainMenu.Erase(session_.ui);
   screen.SetWindow(TextScreen::kWhole);

@@ -7,6 +7,7 @@
 
 #include "commands/CommandForm.h"
 #include "config/Configuration.h"
+#include "dos/HostNames.h"
 #include "menu/CommandTypes.h"
 #include "menu/MenuFile.h"
 #include "session/DocumentFiles.h"
@@ -155,14 +156,30 @@ void WriteAndEnd(Session& session) {
 }
 
 // Return on the add row of a full menu: no 51st command.
-void SayMenuFull(Session& session) {
+// A word on the bottom line (from column `col`, or centred) until the next
+// key, which is returned.
+Key SayOnBottomLine(Session& session, const std::string& text, int col = 0) {
   TextScreen& s = session.ui.screen;
   const Rect bottom{1, 25, 80, 25};
   const auto saved = s.Save(bottom);
-  s.Write(20, 25, " The menu is full: 50 commands at the most. ", 0x0E);
-  session.ui.console.Beep();
-  session.ui.console.ReadKey();
+  const std::string shown = " " + text.substr(0, 76) + " ";
+  s.Write(col > 0 ? col : 1 + (80 - static_cast<int>(shown.size())) / 2, 25, shown, 0x0E);
+  const Key key = session.ui.console.ReadKey();
   s.Restore(bottom, saved);
+  return key;
+}
+
+void SayMenuFull(Session& session) {
+  session.ui.console.Beep();
+  (void)SayOnBottomLine(session, "The menu is full: 50 commands at the most.", 20);
+}
+
+// The next key of the list, after the notice left for it, if there is one.
+Key NextListKey(Session& session) {
+  if (session.list.notice.empty()) return session.ui.console.ReadKey();
+  const std::string notice = std::move(session.list.notice);
+  session.list.notice.clear();
+  return SayOnBottomLine(session, notice);
 }
 
 }  // namespace
@@ -226,7 +243,7 @@ void DrawListStatus(Session& session) {
   const ListLayout& layout = LayoutOf(session.list);
   TextScreen& s = session.ui.screen;
   s.Write(layout.helpCol, 25, kHelpStatus, 0x0E);
-  s.Write(layout.nameCol, 25, " " + session.doc.fileName.substr(0, 30) + " ", 0x0B);
+  s.Write(layout.nameCol, 25, " " + ShownName(session.doc.fileName).substr(0, 30) + " ", 0x0B);
 }
 
 void DrawListRow(Session& session, int index, bool highlighted) {
@@ -278,12 +295,11 @@ Result<void> CreateDirectoryLevels(Dos& dos, const std::string& data) {
 void EditCommandList(Session& session) {
   MenuDocument& doc = session.doc;
   ListState& list = session.list;
-  Console& console = session.ui.console;
   session.ui.screen.SetWindow(TextScreen::kWhole);
   DrawListStatus(session);
 
   while (!session.endRequested) {
-    const Key key = console.ReadKey();
+    const Key key = NextListKey(session);
     if (key == keys::Escape) break;
 
     // The cursor keys draw the old cursor row normal, the new one highlighted.

@@ -2,6 +2,8 @@
 // row i + 2 - listTop; listCursor runs up to commandCount + 1, the add row.
 #pragma once
 
+#include <string>
+
 namespace kestrel {
 
 struct ListState {
@@ -10,6 +12,8 @@ struct ListState {
   int lastDrawnTop = -1;  // -1: the next redraw draws every row
   bool redrawAll = true;
   bool flagsMode = true;
+  // Shown on the bottom line when the list is next entered, until a key.
+  std::string notice;
 };
 
 }  // namespace kestrel

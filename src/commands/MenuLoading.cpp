@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "commands/CommandList.h"
+#include "dos/HostNames.h"
 #include "menu/MenuFile.h"
 #include "session/DocumentFiles.h"
 #include "ui/Dialogs.h"
@@ -14,7 +15,7 @@ namespace {
 // The file name on the bottom line, where the list shows it.
 void ShowNameOnBottomLine(Session& session) {
   const int col = session.list.flagsMode ? 45 : 31;
-  session.ui.screen.Write(col, 25, " " + session.doc.fileName.substr(0, 30) + " ", 0x0E);
+  session.ui.screen.Write(col, 25, " " + ShownName(session.doc.fileName).substr(0, 30) + " ", 0x0E);
 }
 
 }  // namespace

@@ -404,6 +404,14 @@ Result<std::uintmax_t> Dos::FileSize(std::string_view path) const {
   return static_cast<std::uintmax_t>(st.st_size);
 }
 
+Result<std::int64_t> Dos::ModificationTime(std::string_view path) const {
+  auto host = Resolve(path);
+  if (!host) return Error{host.error()};
+  struct stat st;
+  if (::stat(host->c_str(), &st) != 0) return Failure("cannot find", path, *host, ErrnoText(errno));
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 Result<void> Dos::Rename(std::string_view from, std::string_view to) const {
   auto source = Resolve(from);
   if (!source) return Error{source.error()};

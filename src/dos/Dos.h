@@ -116,6 +116,9 @@ class Dos {
                                      ListFilter filter = {}) const;
 
   Result<std::uintmax_t> FileSize(std::string_view path) const;
+  // When the file (or what a link names) was last changed, in nanoseconds
+  // since 1970.
+  Result<std::int64_t> ModificationTime(std::string_view path) const;
 
   // Never replaces: fails if `to` exists, as DOS does. A change of case only
   // ("top.mnu" to "TOP.MNU") renames the file to the new spelling.

@@ -69,6 +69,19 @@ std::string HostName(std::string_view name) {
   return host;
 }
 
+std::string PcName(std::string_view host) {
+  if (!IsValidUtf8(host)) return std::string(host);
+  std::string pc;
+  for (std::size_t at = 0; at < host.size();) {
+    const auto decoded = DecodeAt(host, at);
+    const auto byte = UnicodeToCp437(decoded->first);
+    if (!byte) return std::string(host);
+    pc += static_cast<char>(*byte);
+    at += decoded->second;
+  }
+  return pc;
+}
+
 std::string ShownName(std::string_view host) {
   if (IsAscii(host)) return std::string(host);
   std::string shown;

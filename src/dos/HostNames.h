@@ -21,6 +21,11 @@ std::string HostName(std::string_view name);
 // already PC characters and stay as they are.
 std::string ShownName(std::string_view host);
 
+// A name from the host side (a command-line argument) in PC characters when
+// every one of its characters has a PC form; otherwise the host name as it
+// is, which HostName keeps (valid UTF-8) so that the file is still found.
+std::string PcName(std::string_view host);
+
 // Whether `text` is valid UTF-8 (ASCII included).
 bool IsValidUtf8(std::string_view text);
 

@@ -8,11 +8,21 @@
 
 namespace kestrel {
 
+// Thrown by a console's ReadKey and KeyWaiting when the program has to end:
+// an ending signal arrived (SIGTERM, SIGHUP, SIGINT), or the terminal went
+// away (input at its end or failing), which counts as SIGHUP. The program
+// keeps what must be kept, lets the console go (which gives the terminal
+// back) and then ends by that signal. Not a std::exception: nothing that
+// handles ordinary failures may swallow it.
+struct ConsoleEnded {
+  int signal = 0;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
 
-  // Waits for the next key.
+  // Waits for the next key. Both may throw ConsoleEnded.
   virtual Key ReadKey() = 0;
   // Whether a key is waiting to be read (never blocks).
   virtual bool KeyWaiting() = 0;

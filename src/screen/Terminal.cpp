@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,6 +105,92 @@ class EndingSignals {
   bool taken_ = false;
 };
 
+// ---- Fatal signals --------------------------------------------------------
+// A signal that ends the program at once (SIGQUIT, a crash, an abort) must
+// not leave the terminal raw and on the alternate screen. The handler does
+// what it can with async-signal-safe calls only: it writes the bytes that
+// leave the alternate screen and show the cursor, puts back the terminal
+// modes saved at the start, and lets the signal take its course (SA_RESETHAND
+// has made its action the default again; a core dump still happens).
+
+constexpr std::array kFatalSignals = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+struct FatalRestore {
+  volatile std::sig_atomic_t armed = 0;
+  int outputFd = -1;
+  int ttyFd = -1;
+  bool haveModes = false;
+  struct termios modes {};
+  char bytes[256] = {};
+  size_t length = 0;
+};
+FatalRestore g_fatal;
+
+extern "C" void OnFatalSignal(int sig) {
+  if (g_fatal.armed) {
+    g_fatal.armed = 0;
+    const int savedErrno = errno;
+    if (g_fatal.length > 0) {
+      [[maybe_unused]] ssize_t n = write(g_fatal.outputFd, g_fatal.bytes, g_fatal.length);
+    }
+    if (g_fatal.haveModes) tcsetattr(g_fatal.ttyFd, TCSANOW, &g_fatal.modes);
+    errno = savedErrno;
+  }
+  raise(sig);  // the default action now (SA_RESETHAND), delivered at once (SA_NODEFER)
+}
+
+class FatalSignals {
+ public:
+  // Notes how to give the terminal back and takes the fatal signals.
+  void Take(int inputFd, int outputFd, const struct termios* modes, std::string_view restore) {
+    g_fatal.outputFd = outputFd;
+    g_fatal.ttyFd = inputFd;
+    g_fatal.haveModes = modes != nullptr;
+    if (modes != nullptr) g_fatal.modes = *modes;
+    g_fatal.length = std::min(restore.size(), sizeof g_fatal.bytes);
+    std::memcpy(g_fatal.bytes, restore.data(), g_fatal.length);
+    struct sigaction action {};
+    action.sa_handler = OnFatalSignal;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+      sigaction(kFatalSignals[i], nullptr, &old_[i]);
+      installed_[i] = old_[i].sa_handler != SIG_IGN;
+      if (installed_[i]) sigaction(kFatalSignals[i], &action, nullptr);
+    }
+    g_fatal.armed = 1;
+    taken_ = true;
+  }
+  // While another program has the terminal it is not ours to restore.
+  void Arm(bool on) {
+    if (taken_) g_fatal.armed = on ? 1 : 0;
+  }
+  void Release() {
+    if (!taken_) return;
+    g_fatal.armed = 0;
+    for (size_t i = 0; i < kFatalSignals.size(); ++i)
+      if (installed_[i]) sigaction(kFatalSignals[i], &old_[i], nullptr);
+    taken_ = false;
+  }
+
+ private:
+  std::array<struct sigaction, kFatalSignals.size()> old_{};
+  std::array<bool, kFatalSignals.size()> installed_{};
+  bool taken_ = false;
+};
+
+// What leaves full-screen mode on this terminal: the end of the alternate
+// screen, the cursor shown, the colours reset.
+std::string RestoreSequence() {
+  std::string bytes;
+  for (const char* name : {"sgr0", "cnorm", "rmcup"}) {
+    std::string copy(name);
+    const char* value = tigetstr(copy.data());
+    if (value != nullptr && value != reinterpret_cast<const char*>(-1)) bytes += value;
+  }
+  return bytes;
+}
+
 // ---- Keys: what ncurses knows ---------------------------------------------
 
 class NcursesKeySource : public TerminalKeySource {
@@ -151,6 +238,16 @@ attr_t CursesAttrs(const CellLook& look) {
 }
 
 }  // namespace
+
+void EndBySignal(int sig) {
+  std::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  std::raise(sig);
+  std::_Exit(128 + sig);  // in case the default action did not end us
+}
 
 bool BigEnough(int rows, int columns) {
   return rows >= kMinRows && columns >= TextScreen::kColumns;
@@ -225,6 +322,7 @@ struct TerminalConsole::Impl {
   std::array<CursesLook, 256> looks{};  // LookOf for each attribute, in curses terms
   KeyDecoder decoder;
   EndingSignals signals;
+  FatalSignals fatal;
 
   std::array<Cell, TextScreen::kColumns * TextScreen::kRows> shown{};  // the last frame sent
   bool shownValid = false;
@@ -251,6 +349,9 @@ TerminalConsole::Impl::Impl(TextScreen& textScreen, const TerminalOptions& optio
   std::FILE* in = options.input ? options.input : stdin;
   std::FILE* out = options.output ? options.output : stdout;
   inputFd = fileno(in);
+  // The modes to give back if a fatal signal ends us.
+  struct termios shellModes {};
+  const bool haveModes = tcgetattr(inputFd, &shellModes) == 0;
 
   // Before ncurses starts, so that it leaves these signals to us.
   if (options.catchSignals) signals.Take();
@@ -297,7 +398,9 @@ TerminalConsole::Impl::Impl(TextScreen& textScreen, const TerminalOptions& optio
 
     NcursesKeySource keySource;
     decoder = KeyDecoder(BindKeyTable(keySource));
+    if (options.catchSignals) fatal.Take(inputFd, fileno(out), haveModes ? &shellModes : nullptr, RestoreSequence());
   } catch (...) {  // leave the terminal as it was
+    fatal.Release();
     endwin();
     delscreen(term);
     signals.Release();
@@ -307,6 +410,7 @@ TerminalConsole::Impl::Impl(TextScreen& textScreen, const TerminalOptions& optio
 }
 
 TerminalConsole::Impl::~Impl() {
+  fatal.Release();
   if (!suspended) endwin();
   delwin(input);
   delscreen(term);
@@ -467,15 +571,9 @@ void TerminalConsole::Impl::EndIfSignalled() {
 }
 
 void TerminalConsole::Impl::EndWith(int sig) {
-  if (!suspended) endwin();
-  signals.Release();
-  std::signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  std::raise(sig);
-  std::_Exit(128 + sig);  // in case the default action did not end us
+  // The program saves what it must; the terminal is given back when the
+  // console goes, and the program then ends by the signal (EndBySignal).
+  throw ConsoleEnded{sig};
 }
 
 TerminalConsole::TerminalConsole(TextScreen& screen) : TerminalConsole(screen, TerminalOptions{}) {}
@@ -523,6 +621,7 @@ void TerminalConsole::Suspend() {
   def_prog_mode();
   endwin();
   t.suspended = true;
+  t.fatal.Arm(false);
 }
 
 void TerminalConsole::Resume() {
@@ -530,6 +629,7 @@ void TerminalConsole::Resume() {
   if (!t.suspended) return;
   reset_prog_mode();
   t.suspended = false;
+  t.fatal.Arm(true);
   t.Repaint();
   t.Present();
 }

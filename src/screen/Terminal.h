@@ -22,8 +22,11 @@ struct TerminalOptions {
   std::FILE* input = nullptr;   // nullptr: stdin
   std::FILE* output = nullptr;  // nullptr: stdout
   std::string type;             // terminfo name; empty: $TERM
-  // SIGTERM, SIGHUP and SIGINT restore the terminal and then end the program
-  // with the signal's usual status. Only one console at a time catches them.
+  // SIGTERM, SIGHUP and SIGINT make ReadKey and KeyWaiting throw
+  // ConsoleEnded (the handler only notes them); the fatal signals (SIGQUIT,
+  // SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) give the terminal back from
+  // the handler and then take their course. Only one console at a time
+  // catches them.
   bool catchSignals = true;
   // A fixed size, for output that is not a terminal; 0: the terminal's own.
   int rows = 0, columns = 0;
@@ -72,6 +75,10 @@ class TerminalConsole : public Console {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Ends the program by `sig` with its default action (a core dump where that
+// is its way), as if the signal had never been caught.
+[[noreturn]] void EndBySignal(int sig);
 
 // Whether a terminal of this size can show the screen (24 of its 25 rows at
 // least).

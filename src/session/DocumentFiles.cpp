@@ -34,6 +34,50 @@ std::optional<std::string> AskSaveName(Session& session, int col, int row) {
   return ForceExtension(entered, "MNU");
 }
 
+std::string EmergencyCopyName(const std::string& fileName) { return fileName + ".save"; }
+
+Result<std::string> WriteEmergencyCopy(Session& session) {
+  Dos& dos = session.dos;
+  MenuDocument copy = session.doc;  // the document itself stays as it is
+  JoinDisplayText(copy);
+  const std::string bytes = EncodeMenu(copy);
+  const std::string name = EmergencyCopyName(copy.fileName);
+  // Beside the menu file first; in the start directory the copy goes
+  // without the menu's own path.
+  const struct {
+    std::string directory;
+    std::string target;
+  } places[] = {{session.bbs.menuDirectory, name},
+                {session.startDirectory, name.substr(name.find_last_of(":\\/") + 1)}};
+  std::string firstProblem;
+  for (const auto& place : places) {
+    if (!place.directory.empty()) {
+      if (auto entered = dos.SetCurrentDirectory(place.directory); !entered) {
+        if (firstProblem.empty()) firstProblem = entered.error();
+        continue;
+      }
+    }
+    if (auto written = dos.WriteFileAtomic(place.target, bytes); !written) {
+      if (firstProblem.empty()) firstProblem = written.error();
+      continue;
+    }
+    auto host = dos.Resolve(place.target);
+    return host ? *host : place.target;
+  }
+  return Error{firstProblem};
+}
+
+std::optional<std::string> NewerEmergencyCopy(Session& session) {
+  Dos& dos = session.dos;
+  if (!session.bbs.menuDirectory.empty() && !dos.SetCurrentDirectory(session.bbs.menuDirectory)) return std::nullopt;
+  const std::string name = EmergencyCopyName(session.doc.fileName);
+  auto copy = dos.ModificationTime(name);
+  if (!copy) return std::nullopt;
+  auto menu = dos.ModificationTime(session.doc.fileName);
+  if (menu && *menu >= *copy) return std::nullopt;
+  return name;
+}
+
 SaveOutcome SaveIfModified(Session& session, const std::string& name, int col, int row) {
   if (name.empty() || session.doc.saved) return SaveOutcome::NothingToSave;
   const char answer = QuestionBox(session.ui, col, row, "Save menu " + name + " (Y/N)", "YyNn\x1B");

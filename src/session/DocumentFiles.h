@@ -3,6 +3,7 @@
 // fails is shown to the operator and leaves the document marked unsaved.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "session/Session.h"
@@ -20,6 +21,20 @@ enum class SaveOutcome { NothingToSave, Saved, NotSaved, Cancelled };
 // at (col, row). A new menu ("NONAME") asks for a name first. A write that
 // fails counts as cancelled, so that nothing replaces the document.
 SaveOutcome SaveIfModified(Session& session, const std::string& name, int col, int row);
+
+// The emergency copy, written when the program has to end with unsaved
+// changes (a hang-up, SIGTERM): the document as a menu file named after it
+// with ".save" added ("TOP.MNU.save"), beside the menu file in the menu
+// directory, or in the start directory when that cannot be written. Returns
+// the host path written; the message says why nothing could be.
+Result<std::string> WriteEmergencyCopy(Session& session);
+
+// The name of the emergency copy of the menu `fileName`.
+std::string EmergencyCopyName(const std::string& fileName);
+
+// Whether an emergency copy of the document's menu, newer than the menu
+// file, waits in the menu directory; its name when one does.
+std::optional<std::string> NewerEmergencyCopy(Session& session);
 
 // The " Save Name " entry box of the save questions, pre-filled with
 // NONAME.MNU; returns the name with its extension forced to MNU, or nothing

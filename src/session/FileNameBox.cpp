@@ -1,5 +1,6 @@
 #include "session/FileNameBox.h"
 
+#include "dos/HostNames.h"
 #include "ui/Dialogs.h"
 
 namespace kestrel {
@@ -12,7 +13,7 @@ constexpr int kValueWidth = kBox.right - kValueColumn;    // up to the frame
 void ShowFileNameBox(Session& session) {
   const std::string& fileName = session.doc.fileName;
   const size_t cut = fileName.find_last_of(":\\/");
-  const std::string name = cut == std::string::npos ? fileName : fileName.substr(cut + 1);
+  const std::string name = ShownName(cut == std::string::npos ? fileName : fileName.substr(cut + 1));
   if (name.empty() || UpperCase(name) == "NONAME.MNU") return;
   if (session.fileNameBox) return;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dos/HostNames.h"
+
 namespace kestrel {
 namespace {
 constexpr size_t kMaxLineWidth = 64;
@@ -28,7 +30,8 @@ std::vector<std::string> WrapText(const std::string& text, size_t width) {
 }
 
 void ErrorBox(Ui& ui, const std::string& message) {
-  const auto lines = WrapText(message, kMaxLineWidth);
+  // Messages name host files, whose UTF-8 names show in PC characters.
+  const auto lines = WrapText(ShownName(message), kMaxLineWidth);
   size_t inner = kPressAnyKey.size();
   for (const auto& l : lines) inner = std::max(inner, l.size());
   const int width = static_cast<int>(inner) + 4;

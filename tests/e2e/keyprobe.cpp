@@ -34,7 +34,8 @@ int main() {
   TextScreen screen;
   screen.SetCursorShape(CursorShape::Hidden);
   DrawBackdrop(screen);
-  {
+  int ended = 0;
+  try {
     TerminalConsole console(screen);
     bool lastWasEscape = false;
     for (int n = 1; n <= 200; ++n) {
@@ -52,7 +53,10 @@ int main() {
       if (key == keys::Escape && lastWasEscape) break;
       lastWasEscape = key == keys::Escape;
     }
+  } catch (const ConsoleEnded& e) {
+    ended = e.signal;  // the console is gone: the terminal is given back
   }
+  if (ended != 0) EndBySignal(ended);
   std::puts("keyprobe done");
   return 0;
 }

@@ -459,20 +459,27 @@ TEST_F(TerminalConsoleTest, EightColourTerminalsUseBold) {
 
 using TerminalConsoleDeathTest = TerminalConsoleTest;
 
-TEST_F(TerminalConsoleDeathTest, AnEndingSignalRestoresTheTerminalFirst) {
+TEST_F(TerminalConsoleDeathTest, AnEndingSignalIsHandedToTheProgramThenEndsIt) {
   GTEST_FLAG_SET(death_test_style, "fast");
-  for (int sig : {SIGTERM, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     const size_t mark = tty.Sent();
     EXPECT_EXIT(
         {
-          TerminalOptions options = tty.Options();
-          options.catchSignals = true;
-          TerminalConsole signalled(screen, options);
-          screen.Write(1, 1, "drawn", 0x07);
-          signalled.Present();
-          std::raise(sig);  // noted, not acted on inside the handler
-          signalled.KeyWaiting();
-          std::_Exit(0);
+          int ended = 0;
+          try {
+            TerminalOptions options = tty.Options();
+            options.catchSignals = true;
+            TerminalConsole signalled(screen, options);
+            screen.Write(1, 1, "drawn", 0x07);
+            signalled.Present();
+            std::raise(sig);  // noted, not acted on inside the handler
+            signalled.KeyWaiting();
+            std::_Exit(3);  // the signal went unnoticed
+          } catch (const ConsoleEnded& e) {
+            ended = e.signal;  // the console is gone: the terminal is given back
+          }
+          if (ended != sig) std::_Exit(4);
+          EndBySignal(ended);
         },
         testing::KilledBySignal(sig), "");
     const std::string out = tty.Output().substr(mark);
@@ -482,16 +489,44 @@ TEST_F(TerminalConsoleDeathTest, AnEndingSignalRestoresTheTerminalFirst) {
   }
 }
 
+TEST_F(TerminalConsoleDeathTest, AFatalSignalGivesTheTerminalBackAndTakesItsCourse) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  for (int sig : {SIGQUIT, SIGABRT, SIGSEGV}) {
+    const size_t mark = tty.Sent();
+    EXPECT_EXIT(
+        {
+          TerminalOptions options = tty.Options();
+          options.catchSignals = true;
+          TerminalConsole crashing(screen, options);
+          screen.Write(1, 1, "drawn", 0x07);
+          crashing.Present();
+          std::raise(sig);
+          std::_Exit(0);
+        },
+        testing::KilledBySignal(sig), "");
+    const std::string out = tty.Output().substr(mark);
+    const size_t drawn = out.find("drawn");
+    ASSERT_NE(drawn, std::string::npos) << "signal " << sig;
+    EXPECT_NE(out.find("\x1b[?1049l", drawn), std::string::npos) << "signal " << sig;
+    EXPECT_NE(out.find("\x1b[?25h", drawn), std::string::npos) << "the cursor is shown again, signal " << sig;
+  }
+}
+
 TEST_F(TerminalConsoleDeathTest, LostInputEndsLikeAHangUp) {
   tty.Type("ab");
   tty.CloseKeys();  // before the fork, so that no writer is left
   EXPECT_EXIT(
       {
         Open();
-        // What was typed before the hang-up still counts; then the read ends us
-        // instead of spinning.
+        // What was typed before the hang-up still counts; then the read ends
+        // the session instead of spinning.
         if (console->ReadKey() != Key::Char('a') || console->ReadKey() != Key::Char('b')) std::_Exit(3);
-        console->ReadKey();
+        try {
+          console->ReadKey();
+        } catch (const ConsoleEnded& e) {
+          console.reset();
+          EndBySignal(e.signal);
+        }
         std::_Exit(0);
       },
       testing::KilledBySignal(SIGHUP), "");
