@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "app/MainMenu.h"
+#include "dos/HostNames.h"
 #include "commands/CommandList.h"
 #include "commands/MenuLoading.h"
 #include "config/Configuration.h"
@@ -117,7 +118,7 @@ bool App::QuitSequence() {
     ShowFileNameBox(s);
     return false;
   };
-  const char answer = QuestionBox(s.ui, 7, 15, "Save menu " + doc.previousFileName + " (Y/N)", "YyNn\x1B");
+  const char answer = QuestionBox(s.ui, 7, 15, "Save menu " + ShownName(doc.previousFileName) + " (Y/N)", "YyNn\x1B");
   if (answer == kEscapeChar) return cancelled();
   if (answer == 'N' || answer == 'n') return true;
   std::string target = doc.fileName;

@@ -24,6 +24,7 @@ Key ScriptedConsole::ReadKey() {
     batches_.pop_front();
     nextInBatch_ = 0;
   }
+  if (batches_.empty() && endSignal_ != 0) throw ConsoleEnded{endSignal_};
   if (batches_.empty())
     throw KeyScriptExhausted("the program waited for a key after the key script had run out (" +
                              std::to_string(keysRead_) + " keys read)");

@@ -28,6 +28,9 @@ class ScriptedConsole : public Console {
   // <Pause> and when the script has run out (before the throw), so that a
   // test can look at the screen the operator would be looking at.
   void OnWait(std::function<void()> hook) { onWait_ = std::move(hook); }
+  // When the script has run out, the terminal goes away (or the signal
+  // arrives) instead: ReadKey throws ConsoleEnded with `signal`.
+  void EndAtScriptEnd(int signal) { endSignal_ = signal; }
 
   Key ReadKey() override;
   bool KeyWaiting() override;
@@ -45,6 +48,7 @@ class ScriptedConsole : public Console {
   std::deque<std::vector<Key>> batches_;  // front: the keys waiting now
   size_t nextInBatch_ = 0;
   int beeps_ = 0, keysRead_ = 0;
+  int endSignal_ = 0;
 };
 
 }  // namespace kestrel

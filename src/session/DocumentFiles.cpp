@@ -1,5 +1,6 @@
 #include "session/DocumentFiles.h"
 
+#include "dos/HostNames.h"
 #include "menu/MenuFile.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
@@ -80,7 +81,7 @@ std::optional<std::string> NewerEmergencyCopy(Session& session) {
 
 SaveOutcome SaveIfModified(Session& session, const std::string& name, int col, int row) {
   if (name.empty() || session.doc.saved) return SaveOutcome::NothingToSave;
-  const char answer = QuestionBox(session.ui, col, row, "Save menu " + name + " (Y/N)", "YyNn\x1B");
+  const char answer = QuestionBox(session.ui, col, row, "Save menu " + ShownName(name) + " (Y/N)", "YyNn\x1B");
   if (answer == kEscapeChar) return SaveOutcome::Cancelled;
   if (answer == 'N' || answer == 'n') return SaveOutcome::NotSaved;
   std::string target = name;

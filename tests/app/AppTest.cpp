@@ -1,7 +1,13 @@
 #include "app/App.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
 #include "app/MainMenu.h"
 #include "config/SetupRecord.h"
+#include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
 #include "support/AppFixture.h"
 
@@ -199,6 +205,98 @@ TEST_F(AppTest, TheFileNameBoxShowsTheMenuAndItsRelatedTextFile) {
   ShowFileNameBox(State());
   EXPECT_EQ(TextOf(screen, 24, 13, 25), "Related Text File  : LAST");
   HideFileNameBox(State());
+}
+
+TEST_F(AppTest, AHangUpWithUnsavedChangesLeavesAnEmergencyCopy) {
+  const std::string before = dir.Read("TOP.MNU");
+  console.EndAtScriptEnd(SIGHUP);
+  EXPECT_EQ(Run("x<Del>y"), 128 + SIGHUP);  // the only command erased, then the line drops
+  EXPECT_EQ(app->EndSignal(), SIGHUP);
+  EXPECT_EQ(dir.Read("TOP.MNU"), before);  // the menu itself is not touched
+  ASSERT_TRUE(dir.Has("TOP.MNU.save"));
+  MenuDocument copy;
+  EXPECT_TRUE(DecodeMenu(dir.Read("TOP.MNU.save"), copy).empty());
+  EXPECT_EQ(copy.commandCount, 0);
+  EXPECT_EQ(copy.text.Line(1).text, "Main menu");
+  EXPECT_EQ(app->Farewell(), "kestrel: the terminal went away; the unsaved changes to TOP.MNU were written to " +
+                                 dir.Path("TOP.MNU.save") + ".");
+}
+
+TEST_F(AppTest, AnEndWithNothingUnsavedWritesNothing) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    app = std::make_unique<App>(ui, dos);
+    console.EndAtScriptEnd(sig);
+    EXPECT_EQ(Run("x<Down>"), 128 + sig);
+    EXPECT_EQ(app->EndSignal(), sig);
+    EXPECT_EQ(app->Farewell(), "");
+    EXPECT_FALSE(dir.Has("TOP.MNU.save"));
+  }
+}
+
+TEST_F(AppTest, TheEmergencyCopyGoesToTheStartDirectoryWhenTheMenuDirectoryFails) {
+  StartUp("x");
+  State().doc.saved = false;
+  State().bbs.menuDirectory = dir.Path("GONE");
+  auto written = WriteEmergencyCopy(State());
+  ASSERT_TRUE(written) << written.error();
+  EXPECT_EQ(*written, dir.Path("TOP.MNU.save"));
+  EXPECT_EQ(dir.Read("TOP.MNU.save"), dir.Read("TOP.MNU"));
+}
+
+TEST_F(AppTest, ANewerEmergencyCopyIsToldOnTheBottomLineUntilAKey) {
+  dir.File("TOP.MNU.save", dir.Read("TOP.MNU"));
+  // An older copy says nothing; a newer one is told once.
+  const struct timespec older[2] = {{1000, 0}, {1000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.Path("TOP.MNU.save").c_str(), older, 0), 0);
+  StartUp("x");
+  Type("<Pause><Down>");
+  EXPECT_THROW(app->MainLoop(), KeyScriptExhausted);
+  EXPECT_EQ(TextOf(waits[0], 1, 25, 8), "└──────┴");
+
+  app = std::make_unique<App>(ui, dos);
+  waits.clear();
+  const struct timespec newer[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+  const struct timespec oldMenu[2] = {{2000, 0}, {2000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.Path("TOP.MNU").c_str(), oldMenu, 0), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.Path("TOP.MNU.save").c_str(), newer, 0), 0);
+  StartUp("x");
+  Type("<Pause><Down>");
+  EXPECT_THROW(app->MainLoop(), KeyScriptExhausted);
+  EXPECT_NE(TextOf(waits[0], 1, 25, 80).find(" Unsaved changes of an earlier run were kept in TOP.MNU.save. "),
+            std::string::npos);
+  // The key is the list's: the cursor moved, and the bottom line is back.
+  EXPECT_EQ(State().list.listCursor, 2);
+  EXPECT_EQ(TextAt(1, 25, 8), "└──────┴");
+}
+
+TEST_F(AppTest, AStartUpMenuThatCannotBeReadIsNamedInTheErrorBox) {
+  dir.Dir("BROKEN.MNU");
+  ASSERT_EQ(::symlink("GONE.MNU", dir.Path("LINKED.MNU").c_str()), 0);
+  const struct {
+    const char* argument;
+    const char* message;
+  } cases[] = {{"broken", "cannot read BROKEN.MNU: it is a directory - the menu was not"},
+               {"linked", "cannot open LINKED.MNU: it is a symbolic link to GONE.MNU,"}};
+  for (const auto& c : cases) {
+    app = std::make_unique<App>(ui, dos);
+    waits.clear();
+    StartUp("x<Pause>k", c.argument);
+    EXPECT_TRUE(Shows(c.message)) << c.argument;
+    EXPECT_EQ(State().doc.fileName, "NONAME.MNU");
+    while (windows.Depth() > 0) windows.Close();
+  }
+  // A menu that is simply not there is no news.
+  app = std::make_unique<App>(ui, dos);
+  waits.clear();
+  StartUp("x", std::string("absent"));
+  EXPECT_TRUE(waits.empty());
+}
+
+TEST_F(AppTest, AMenuFileLongerThanAMenuIsSaidToLoseItsRest) {
+  dir.File("BIG.MNU", FixtureMenu({}) + std::string(kRecordSize * 52, '\0'));
+  StartUp("x<Pause>k", std::string("big"));
+  EXPECT_TRUE(Shows("BIG.MNU holds more than a menu"));
+  EXPECT_EQ(State().doc.fileName, "BIG.MNU");
 }
 
 }  // namespace
