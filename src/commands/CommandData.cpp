@@ -16,9 +16,11 @@
 namespace kestrel {
 namespace {
 
-int AsNumber(const std::string& data) {
+// The data as a whole number, 0 when it is not one. A number that no board
+// has (256, -5) stays what it is, so that no board is taken for it.
+long AsNumber(const std::string& data) {
   long value = 0;
-  return ParseWholeNumber(data, value) && value >= 0 && value <= 255 ? static_cast<int>(value) : 0;
+  return ParseWholeNumber(data, value) ? value : 0;
 }
 
 // The data of the nearest command before `index` whose type asks for `prompt`.
@@ -32,7 +34,7 @@ const MenuCommand* NearestEarlier(const MenuDocument& doc, int index, int prompt
 // new command, the board of the nearest earlier message area, else 1).
 void ChooseMessageArea(Session& session, CommandForm& form) {
   MenuCommand& work = form.workCommand;
-  int board = AsNumber(work.data);
+  long board = AsNumber(work.data);
   if (form.appended) {
     board = 1;
     if (const MenuCommand* earlier = NearestEarlier(session.doc, session.list.listCursor, kMessageAreaPrompt))
@@ -104,11 +106,15 @@ void EditCommandData(Session& session, CommandForm& form) {
 
   const ListLayout& layout = LayoutOf(session.list);
   const int row = ListRowOf(session.list, session.list.listCursor);
-  const DataFieldResult edited =
-      EditDataField(session.ui, layout.dataCol, row, session.list.flagsMode ? 15 : 33, work.data);
+  // The directory question is asked with the field still showing the path
+  // it asks about.
+  const DataFieldResult edited = EditDataField(
+      session.ui, layout.dataCol, row, session.list.flagsMode ? 15 : 33, work.data,
+      [&](const DataFieldResult& result) {
+        if (prompt == kFilePathPrompt && !result.text.empty()) CheckAreaDirectory(session, result.text);
+      });
   work.data = edited.text;
   if (edited.escaped) form.formGoing = false;
-  if (prompt == kFilePathPrompt && !work.data.empty()) CheckAreaDirectory(session, work.data);
 }
 
 }  // namespace kestrel

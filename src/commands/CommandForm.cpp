@@ -71,14 +71,17 @@ class FormRun {
     const std::int16_t start =
         form_.appended ? PreviousRecord(s_.doc, s_.list.listCursor).security : form_.workCommand.security;
     std::string text = start == 0 ? "" : std::to_string(start);
-    Show(layout_.securityCol, "     ", kEditCellAttr);
+    // A stored value wider than the cell (-32768) is shown whole: the field
+    // grows for it.
+    const int width = std::max(5, static_cast<int>(text.size()));
+    Show(layout_.securityCol, std::string(static_cast<size_t>(width), ' '), kEditCellAttr);
     Show(layout_.securityCol, text, kEditCellAttr);
 
     FieldOptions field;
     field.col = layout_.securityCol;
     field.row = row_;
-    field.maxLength = 5;
-    field.width = 5;
+    field.maxLength = width;
+    field.width = width;
     field.promptAttr = field.fieldAttr = field.doneAttr = kEditCellAttr;
     for (;;) {
       const FieldResult result = EditField(s_.ui, field, text);
@@ -99,7 +102,7 @@ class FormRun {
   }
 
   void FlagsStep() {
-    Show(layout_.securityCol, SecurityCell(form_.workCommand.security), kRowAttr);
+    DrawSecurityCell(s_.ui.screen, layout_.securityCol, row_, SecurityCell(form_.workCommand.security), kRowAttr);
     MenuCommand& work = form_.workCommand;
     if (form_.appended) work.SetFlags(PreviousRecord(s_.doc, s_.list.listCursor).flags);
     TextScreen& screen = s_.ui.screen;

@@ -206,6 +206,13 @@ std::string SecurityCell(std::int16_t security) {
   return std::string(5 - std::min<size_t>(5, digits.size()), ' ') + digits;
 }
 
+void DrawSecurityCell(TextScreen& screen, int col, int row, const std::string& text, Attr attr) {
+  screen.Write(col, row, text, attr);
+  const int spill = col + 5;
+  const Cell blank{' ', kRowAttr};
+  if (text.size() <= 5 && !(screen.At(spill, row) == blank)) screen.Put(spill, row, ' ', kRowAttr);
+}
+
 std::string FlagsText(const std::array<std::uint8_t, 4>& flags) {
   std::string text;
   for (size_t set = 0; set < 4; ++set) {
@@ -260,7 +267,7 @@ void DrawListRow(Session& session, int index, bool highlighted) {
   cell(layout.typeCol, layout.typeWidth, TypeCell(c, layout));
   cell(layout.dataCol, layout.dataWidth, DataCell(c, layout));
   cell(layout.keyCol, 3, KeyCell(c));
-  cell(layout.securityCol, 5, SecurityCell(c.security));
+  DrawSecurityCell(s, layout.securityCol, row, command ? SecurityCell(c.security) : "     ", attr);
   if (layout.flagsCol) cell(layout.flagsCol, 35, FlagsText(c.Flags()));
 }
 
@@ -297,6 +304,9 @@ void EditCommandList(Session& session) {
   ListState& list = session.list;
   session.ui.screen.SetWindow(TextScreen::kWhole);
   DrawListStatus(session);
+  // The cursor bar is where the work is, not the status line (a terminal of
+  // 24 rows shows the rows around the work): the column titles stay in view.
+  if (const int row = ListRowOf(list, list.listCursor)) session.ui.screen.NoteWorkRow(row);
 
   while (!session.endRequested) {
     const Key key = NextListKey(session);

@@ -26,7 +26,11 @@ const ListLayout& LayoutOf(const ListState& list);
 std::string TypeCell(const MenuCommand& command, const ListLayout& layout);
 std::string DataCell(const MenuCommand& command, const ListLayout& layout);
 std::string KeyCell(const MenuCommand& command);
-std::string SecurityCell(std::int16_t security);           // right-aligned in 5
+std::string SecurityCell(std::int16_t security);           // right-aligned in 5 (a 6th for -10000 and below)
+// Writes the security cell from `col`. A value that needs six characters (a
+// -32768 read from a file) takes the blank cell to the right of the cell;
+// that blank is put back when a narrower value is drawn.
+void DrawSecurityCell(TextScreen& screen, int col, int row, const std::string& text, Attr attr);
 std::string FlagsText(const std::array<std::uint8_t, 4>& flags);  // "X-X----- ..." (35)
 
 inline constexpr Attr kListFrameAttr = 0x0E;   // yellow on black

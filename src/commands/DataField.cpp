@@ -17,7 +17,7 @@ class DataEditor {
   DataEditor(Ui& ui, int col, int row, int width, std::string text)
       : ui_(ui), x_(col), y_(row), w_(width + 1), text_(std::move(text)) {}
 
-  DataFieldResult Run() {
+  DataFieldResult Run(const std::function<void(const DataFieldResult&)>& whileShown) {
     const std::string original = text_;
     const Rect cells{x_, y_, std::min(x_ + w_, TextScreen::kColumns), y_};
     const auto beneath = ui_.screen.Save(cells);
@@ -49,9 +49,10 @@ class DataEditor {
       }
     }
     SetCursorShape(ui_.screen, 32, 0, 0);
-    ui_.screen.Restore(cells, beneath);
     ui_.screen.SetWindow(TextScreen::kWhole);
     result.text = result.escaped ? original : text_;
+    if (whileShown) whileShown(result);
+    ui_.screen.Restore(cells, beneath);
     return result;
   }
 
@@ -145,8 +146,9 @@ class DataEditor {
 
 }  // namespace
 
-DataFieldResult EditDataField(Ui& ui, int col, int row, int width, const std::string& text) {
-  return DataEditor(ui, col, row, width, text).Run();
+DataFieldResult EditDataField(Ui& ui, int col, int row, int width, const std::string& text,
+                              const std::function<void(const DataFieldResult&)>& whileShown) {
+  return DataEditor(ui, col, row, width, text).Run(whileShown);
 }
 
 }  // namespace kestrel

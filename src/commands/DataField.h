@@ -5,6 +5,7 @@
 // text to 78 characters, inserting inside it to 79.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "screen/Ui.h"
@@ -17,7 +18,10 @@ struct DataFieldResult {
 };
 
 // Edits `text` in the cells from `col` of `row`, `width` + 1 characters
-// shown. The cells are put back as they were when the edit ends.
-DataFieldResult EditDataField(Ui& ui, int col, int row, int width, const std::string& text);
+// shown. The cells are put back as they were when the edit ends, after
+// `whileShown` (when given) has run with the result: a question about the
+// data is asked with the field still showing what was entered.
+DataFieldResult EditDataField(Ui& ui, int col, int row, int width, const std::string& text,
+                              const std::function<void(const DataFieldResult&)>& whileShown = {});
 
 }  // namespace kestrel

@@ -89,9 +89,21 @@ std::optional<ConfigurationEnd> LoadConfiguration(Session& session, bool startin
 }
 
 std::optional<ConfigurationEnd> InitialiseConfiguration(Session& session) {
-  (void)session.dos.SetCurrentDirectory(session.startDirectory);
-  if (!session.dos.CanRead(SetupFilePath(session.startDirectory))) {
+  Dos& dos = session.dos;
+  (void)dos.SetCurrentDirectory(session.startDirectory);
+  const std::string path = SetupFilePath(session.startDirectory);
+  if (!dos.Exists(path)) {
     session.setup = SetupConfig{};
+    return RunSetupDialog(session, false);
+  }
+  auto read = ReadSetupFile(dos, session.startDirectory);
+  if (!read) {
+    // A setup file that cannot be used is made anew as on the first run,
+    // from what could be read of it; it is replaced only when the new one
+    // is whole.
+    ErrorBox(session.ui, read.error() + " - the SET UP dialog opens to make it anew.");
+    auto bytes = dos.ReadFile(path, kSetupRecordSize);
+    session.setup = bytes ? DecodeSetupPrefix(*bytes) : SetupConfig{};
     return RunSetupDialog(session, false);
   }
   return LoadConfiguration(session, true);

@@ -1,5 +1,8 @@
 #include "config/SetupRecord.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "dos/LengthPrefixed.h"
 
 namespace kestrel {
@@ -34,6 +37,22 @@ SetupConfig DecodeSetupRecord(std::string_view bytes) {
   setup.ansiEditor = GetString(record, kSetupAnsiEditorAt);
   setup.directVideo = record[kSetupDirectVideoAt];
   setup.flagsEditModeDefault = record[kSetupFlagsEditModeAt];
+  return setup;
+}
+
+SetupConfig DecodeSetupPrefix(std::string_view bytes) {
+  const SetupConfig decoded = DecodeSetupRecord(bytes);
+  SetupConfig setup;  // the defaults
+  auto whole = [&](std::size_t at) {
+    if (at >= bytes.size()) return false;
+    const std::size_t length = std::min<std::size_t>(static_cast<std::uint8_t>(bytes[at]), kSetupStringRoom);
+    return at + length < bytes.size();
+  };
+  if (whole(kSetupQuickBbsDirectoryAt)) setup.quickBbsDirectory = decoded.quickBbsDirectory;
+  if (whole(kSetupAsciiEditorAt)) setup.asciiEditor = decoded.asciiEditor;
+  if (whole(kSetupAnsiEditorAt)) setup.ansiEditor = decoded.ansiEditor;
+  if (kSetupDirectVideoAt < bytes.size()) setup.directVideo = decoded.directVideo;
+  if (kSetupFlagsEditModeAt < bytes.size()) setup.flagsEditModeDefault = decoded.flagsEditModeDefault;
   return setup;
 }
 

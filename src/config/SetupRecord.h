@@ -33,4 +33,9 @@ std::string EncodeSetupRecord(const SetupConfig& setup);
 // shorter one read as zero.
 SetupConfig DecodeSetupRecord(std::string_view bytes);
 
+// What a record cut short still holds: each field that lies whole within
+// `bytes` (a string with all the characters its length byte counts), and
+// the defaults for the others.
+SetupConfig DecodeSetupPrefix(std::string_view bytes);
+
 }  // namespace kestrel

@@ -79,7 +79,8 @@ RecordBytes EncodeHeader(const MenuHeader& h) {
   MenuCommand c;
   c.raw = h.raw;
   c.type = h.highlightForeground;
-  c.security = static_cast<std::int16_t>(h.highlightBackground);
+  // Only the low byte is a colour: the high byte is always written as 0.
+  c.security = static_cast<std::int16_t>(h.highlightBackground & 0xFF);
   c.SetFlags(h.flagBytes);
   c.displayText = h.promptText;
   c.hotKey = h.keyByte;

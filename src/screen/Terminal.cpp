@@ -253,11 +253,8 @@ bool BigEnough(int rows, int columns) {
   return rows >= kMinRows && columns >= TextScreen::kColumns;
 }
 
-int RowShift(int rows, int shift, int workRow) {
-  if (rows >= TextScreen::kRows) return 0;
-  if (workRow >= TextScreen::kRows) return 1;
-  if (workRow <= 1) return 0;
-  return shift;
+int RowShift(int rows, int workRow) {
+  return rows < TextScreen::kRows && workRow >= TextScreen::kRows ? 1 : 0;
 }
 
 std::vector<std::string> TooSmallMessage(int rows, int columns) {
@@ -453,7 +450,7 @@ void TerminalConsole::Impl::Present() {
 
   const int visibility = CursorVisibility(screen.GetCursorShape());
   const int workRow = visibility != 0 ? screen.CursorRow() : screen.LastWrittenRow();
-  shift = RowShift(rows, shift, workRow);
+  shift = RowShift(rows, workRow);
   if (shift != shownShift) {
     shownValid = false;
     shownShift = shift;

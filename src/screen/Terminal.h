@@ -84,8 +84,10 @@ class TerminalConsole : public Console {
 // least).
 bool BigEnough(int rows, int columns);
 // The shift (0 or 1) that keeps the work row in view on a terminal of `rows`
-// rows: 1 once the work is on row 25, 0 once it is on row 1, else unchanged.
-int RowShift(int rows, int shift, int workRow);
+// rows: 1 while the work is on row 25 (rows 2..25 are shown), else 0 (rows
+// 1..24). It depends on the work row alone, so the same screen always shows
+// the same rows, whenever the terminal was resized.
+int RowShift(int rows, int workRow);
 // The lines shown, centred, while the terminal is too small, wrapped to fit
 // `columns`.
 std::vector<std::string> TooSmallMessage(int rows, int columns);

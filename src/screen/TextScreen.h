@@ -104,6 +104,10 @@ class TextScreen {
   long WritesSinceMark() const { return cellsWritten_ - writesAtMark_; }
   // The row that was last written to (the work row when the cursor is hidden).
   int LastWrittenRow() const { return lastRow_; }
+  // Says that the work is on `row` although something else was written
+  // after it (a status line drawn after the cursor bar), as if it had been
+  // written last.
+  void NoteWorkRow(int row) { lastRow_ = row; }
 
  private:
   Cell& CellAt(int col, int row) { return cells_[(row - 1) * kColumns + (col - 1)]; }

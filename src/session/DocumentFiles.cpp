@@ -30,9 +30,24 @@ std::optional<std::string> AskSaveName(Session& session, int col, int row) {
   box.title = "Save Name";
   box.initial = "NONAME.MNU";
   box.upperCase = true;
-  const std::string entered = EntryBox(session.ui, box);
-  if (IsEscape(entered)) return std::nullopt;
-  return ForceExtension(entered, "MNU");
+  box.close = false;  // it stays while the overwrite question is asked
+  for (;;) {
+    const std::string entered = EntryBox(session.ui, box);
+    if (IsEscape(entered)) {
+      session.ui.windows.Close();
+      return std::nullopt;
+    }
+    const std::string name = ForceExtension(entered, "MNU");
+    // An existing menu is replaced only when the operator says so; any other
+    // answer asks for the name again.
+    const bool inMenuDirectory =
+        session.bbs.menuDirectory.empty() || session.dos.SetCurrentDirectory(session.bbs.menuDirectory);
+    const bool taken = inMenuDirectory && session.dos.Exists(name);
+    const bool replace = !taken || ConfirmOverwrite(session.ui, col + 5, row + 2);
+    session.ui.windows.Close();
+    if (replace) return name;
+    box.initial = entered;
+  }
 }
 
 std::string EmergencyCopyName(const std::string& fileName) { return fileName + ".save"; }

@@ -38,7 +38,9 @@ std::optional<std::string> NewerEmergencyCopy(Session& session);
 
 // The " Save Name " entry box of the save questions, pre-filled with
 // NONAME.MNU; returns the name with its extension forced to MNU, or nothing
-// on Escape.
+// on Escape. A name that exists in the menu directory is taken only after
+// "File Exist.Overwrite ? (Y/N)" is answered Y (5 columns right, 2 rows
+// down of the box); any other answer asks for the name again.
 std::optional<std::string> AskSaveName(Session& session, int col, int row);
 
 }  // namespace kestrel

@@ -45,6 +45,11 @@ std::string EntryBox(Ui& ui, const EntryBoxOptions& o) {
   return result.escaped ? std::string(1, kEscapeChar) : result.text;
 }
 
+bool ConfirmOverwrite(Ui& ui, int col, int row) {
+  const char answer = QuestionBox(ui, col, row, "File Exist.Overwrite ? (Y/N)", "YyNn\x1B");
+  return answer == 'Y' || answer == 'y';
+}
+
 std::string UpperCase(std::string_view text) {
   std::string out(text.substr(0, 255));
   for (char& c : out)

@@ -35,6 +35,10 @@ struct EntryBoxOptions {
 // or a text holding the Escape character when the operator cancels.
 std::string EntryBox(Ui& ui, const EntryBoxOptions& options);
 
+// "File Exist.Overwrite ? (Y/N)" in a question box at (col, row): true only
+// for Y or y (N, n and Escape keep the file).
+bool ConfirmOverwrite(Ui& ui, int col, int row);
+
 // Letters a..z turned into A..Z, nothing else changed; at most 255 characters.
 std::string UpperCase(std::string_view text);
 

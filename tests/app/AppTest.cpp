@@ -126,16 +126,38 @@ TEST_F(AppTest, QuitOnANewMenuAsksForANameAndWritesIt) {
   StartUp("x", "nosuch");
   State().doc.saved = false;
   State().doc.text.Line(1).text = "A new menu";
-  Type("<Esc>fqy<Pause>main<Enter>");
+  Type("<Esc>fqy<Pause>fresh<Enter>");
   app->MainLoop();
   EXPECT_EQ(TextOf(AtWait(), 7, 15, 1), "╔");
   EXPECT_EQ(TextOf(AtWait(), 9, 16, 10), "NONAME.MNU");
-  ASSERT_TRUE(dir.Has("MAIN.MNU"));
+  ASSERT_TRUE(dir.Has("FRESH.MNU"));
+  MenuDocument written;
+  DecodeMenu(dir.Read("FRESH.MNU"), written);
+  EXPECT_EQ(written.text.Line(1).text, "A new menu");
+  EXPECT_EQ(State().doc.fileName, "FRESH.MNU");
+  EXPECT_TRUE(State().doc.saved);
+}
+
+TEST_F(AppTest, QuitOnANewMenuAsksBeforeItReplacesAnExistingOne) {
+  const std::string mainBefore = dir.Read("MAIN.MNU");
+  StartUp("x", "nosuch");
+  State().doc.saved = false;
+  State().doc.text.Line(1).text = "A new menu";
+  // N: the name box comes back (with the name typed); then Y replaces.
+  Type("<Esc>fqy<Pause>main<Enter><Pause>n<Pause><Enter><Pause>y");
+  app->MainLoop();
+  ASSERT_GE(waits.size(), 4u);
+  EXPECT_EQ(TextOf(waits[1], 12, 17, 1), "╒");
+  EXPECT_EQ(TextOf(waits[1], 13, 18, 30), " File Exist.Overwrite ? (Y/N) ");
+  EXPECT_EQ(TextOf(waits[1], 9, 16, 8), "MAIN    ");  // the name box stays under it
+  EXPECT_EQ(TextOf(waits[2], 9, 16, 8), "MAIN    ");  // asked again, with the name typed
+  EXPECT_NE(TextOf(waits[2], 13, 18, 30), " File Exist.Overwrite ? (Y/N) ");
+  EXPECT_EQ(TextOf(waits[3], 13, 18, 30), " File Exist.Overwrite ? (Y/N) ");
   MenuDocument written;
   DecodeMenu(dir.Read("MAIN.MNU"), written);
+  EXPECT_NE(dir.Read("MAIN.MNU"), mainBefore);
   EXPECT_EQ(written.text.Line(1).text, "A new menu");
   EXPECT_EQ(State().doc.fileName, "MAIN.MNU");
-  EXPECT_TRUE(State().doc.saved);
 }
 
 TEST_F(AppTest, AFailedWriteAtQuitKeepsTheProgramAndTheChanges) {

@@ -90,6 +90,24 @@ TEST_F(BoardChooserTest, AltLetterSearchesOnAndWrapsAround) {
   EXPECT_EQ(Choose(1, "<Alt-C><Enter>"), 0);  // no other C: stays on Combined
 }
 
+TEST_F(BoardChooserTest, AltLetterToAnotherPageMovesThePageByWholeRows) {
+  Boards(25);
+  boards[14].boardName = "Quiz";   // entry 15
+  boards[3].boardName = "Quest";   // entry 4
+  // From entry 2 the first Q is entry 4, on the page (entries 1..10); the
+  // next, entry 15, lies below and lands on the last row (t = 15 - 10 + 1);
+  // then the search wraps to entry 4, above, which lands on the first row.
+  EXPECT_EQ(Choose(2, "<Alt-Q><Pause><Alt-Q><Pause><Alt-Q><Pause><Enter>"), 3);
+  EXPECT_EQ(ListRow(waits[0], 0), " Combined        ");
+  EXPECT_EQ(waits[0].At(32, 11).attr, 0x70);
+  EXPECT_EQ(ListRow(waits[1], 0), " Board 5         ");
+  EXPECT_EQ(ListRow(waits[1], 9), " Quiz            ");
+  EXPECT_EQ(waits[1].At(32, 17).attr, 0x70);
+  EXPECT_EQ(ListRow(waits[2], 0), " Quest           ");
+  EXPECT_EQ(waits[2].At(32, 8).attr, 0x70);
+  EXPECT_EQ(ListRow(waits[2], 9), " Board 12        ");
+}
+
 TEST_F(BoardChooserTest, TypedTextAndEditedNames) {
   Boards(5);
   EXPECT_EQ(Choose(2, "1<Pause>2<Enter>"), 1);

@@ -1,5 +1,7 @@
 #include "commands/CommandData.h"
 
+#include <sys/stat.h>
+
 #include "support/SessionFixture.h"
 
 namespace kestrel {
@@ -153,6 +155,49 @@ TEST_F(CommandDataTest, ThePromptWindowStandsBesideOrAboveTheRow) {
     EXPECT_EQ(shown.At(40, c.windowRow + 1).attr, 0x1E);
     EXPECT_EQ(windows.Depth(), 0u);
   }
+}
+
+TEST_F(CommandDataTest, TheDirectoryQuestionShowsThePathItAsksAbout) {
+  // The field keeps the new text in white on blue while the question is up,
+  // in both layouts; afterwards its cells are as they were.
+  const struct {
+    bool flagsMode;
+    int col, width;
+  } layouts[] = {{true, 10, 16}, {false, 29, 34}};
+  for (const auto& l : layouts) {
+    waits.clear();
+    CommandForm form = FormOn({FixtureCommand(31, "OLD", 'L')}, 1, 31, l.flagsMode);
+    EXPECT_EQ(Data(form, "NEWAREA<Enter><Pause>n"), "NEWAREA");
+    const TextScreen& asked = waits.back();
+    ASSERT_EQ(TextOf(asked, 13, 15, 29), " Creat Sub directory (Y/N) ? ");
+    EXPECT_EQ(TextOf(asked, l.col, 2, 8), "NEWAREA ");  // command 1 stands on row 2
+    for (int i = 0; i < l.width; ++i) EXPECT_EQ(asked.At(l.col + i, 2).attr, 0x1F) << l.col + i;
+    EXPECT_EQ(TextOf(screen, l.col, 2, 3), "OLD");  // put back once the question is answered
+  }
+}
+
+TEST_F(CommandDataTest, ABoardNumberThatNoBoardHasHighlightsNothing) {
+  for (const char* data : {"256", "-5", "65537", "300"}) {
+    waits.clear();
+    CommandForm form = FormOn({FixtureCommand(23, data, 'R')}, 1, 23);
+    EXPECT_EQ(Data(form, "<Pause><Enter><Enter>"), data);
+    for (int row = 8; row <= 12; ++row) EXPECT_EQ(waits[0].At(32, row).attr, 0x0F) << data << " row " << row;
+  }
+}
+
+TEST_F(CommandDataTest, AreaPathsStayOnTheBbsDrives) {
+  ASSERT_TRUE(dos.MapDrive('C', dir.Path()));
+  // From the QuickBBS directory C:\QBBS: "..\..\.." stops at C:'s root and
+  // "\X" is C:\X, inside the test's directory; nothing reaches the host's /.
+  CommandForm form = FormOn({}, 1, 31);
+  Data(form, "..\\..\\..\\CLIMBED<Enter>y");
+  EXPECT_TRUE(dir.HasDirectory("CLIMBED"));
+  form = FormOn({}, 1, 31);
+  Data(form, "\\ROOTED\\AREA<Enter>y");
+  EXPECT_TRUE(dir.HasDirectory("ROOTED/AREA"));
+  struct stat st;
+  EXPECT_NE(::stat("/CLIMBED", &st), 0);
+  EXPECT_NE(::stat("/ROOTED", &st), 0);
 }
 
 }  // namespace

@@ -123,6 +123,22 @@ TEST_F(CommandFormTest, AnAppendedCommandTakesTheRecordBeforeAsDefaults) {
   EXPECT_EQ(Doc().Command(1).Flags(), (std::array<std::uint8_t, 4>{0x80, 0, 0, 1}));
 }
 
+TEST_F(CommandFormTest, AStoredSecurityWiderThanItsCellIsShownWhole) {
+  Commands(1, true);
+  Doc().Command(1).security = -32768;
+  ShowList(true);
+  EXPECT_EQ(TextOf(screen, 35, 2, 6), "-32768");  // the list shows it whole, in the blank before the bar
+  // The security step edits all six characters; after 100 the flags step
+  // shows it right-aligned and the sixth cell is blank again.
+  RunList("<Enter><Enter>MENU1<Enter>A<Enter><Pause><End><BS><BS><BS><BS><BS><BS>100<Enter><Pause><Enter><Esc>");
+  EXPECT_EQ(TextOf(waits[0], 35, 2, 6), "-32768");
+  for (int col = 35; col <= 40; ++col) EXPECT_EQ(waits[0].At(col, 2).attr, 0x0B) << col;
+  EXPECT_EQ(TextOf(waits[1], 35, 2, 6), "  100 ");
+  EXPECT_EQ(waits[1].At(40, 2), (Cell{' ', 0x0F}));
+  EXPECT_EQ(TextOf(waits[1], 41, 2, 1), "│");
+  EXPECT_EQ(Doc().Command(1).security, 100);
+}
+
 TEST_F(CommandFormTest, TheFlagsMask) {
   Commands(1, true);
   Doc().Command(1).flagsA = 0xFF;

@@ -112,6 +112,29 @@ TEST_F(CommandListTest, ACursorMoveDrawsTwoRowsAndAScrollMovesTheArea) {
   EXPECT_EQ(screen.WritesSinceMark(), row);
 }
 
+TEST_F(CommandListTest, DownReachesTheAddRowAndNoFurther) {
+  Commands(3);
+  RunList("<Down><Down><Down><Pause><Down><Pause><Esc>");
+  EXPECT_EQ(List().listCursor, 4);
+  // The add row is highlighted in its cells, and command 3 is plain again.
+  EXPECT_EQ(TextOf(waits[0], 3, 5, 4), "    ");
+  EXPECT_EQ(waits[0].At(3, 5).attr, kCursorRowAttr);
+  EXPECT_EQ(waits[0].At(3, 4).attr, kRowAttr);
+  EXPECT_EQ(waits[1].At(3, 5).attr, kCursorRowAttr);  // one more Down: nothing moves
+  EXPECT_EQ(waits[1].At(3, 6).attr, waits[0].At(3, 6).attr);
+}
+
+TEST_F(CommandListTest, TheWorkRowOfTheListIsItsCursorBar) {
+  // What a terminal of 24 rows follows: the cursor bar, not the status line
+  // drawn after it, so the column titles on row 1 stay in view.
+  Commands(3);
+  RunList("<Pause><Esc>");
+  EXPECT_EQ(waits[0].LastWrittenRow(), 2);
+  Commands(30);
+  RunList("<End><Pause><Esc>");
+  EXPECT_EQ(waits[1].LastWrittenRow(), 24);
+}
+
 TEST_F(CommandListTest, UpAtTheTopOfThePageScrollsDown) {
   Commands(30);
   ListState& l = List();

@@ -145,16 +145,52 @@ TEST_F(ConfigurationTest, ASetupFileThatCannotBeReadIsToldAndTheSettingsInUseSta
   EXPECT_EQ(session.bbs.menuDirectory, "kept");
 }
 
+TEST_F(ConfigurationTest, AShortSetupFileAtTheStartLeadsIntoTheFirstRunDialog) {
+  // 150 bytes: the QuickBBS directory and the ASCII editor are whole, the
+  // ANSI editor is cut short (its length byte says 20, 13 characters are
+  // there), the two answers are missing.
+  SetupConfig setup;
+  setup.quickBbsDirectory = "QBBS\\";
+  setup.asciiEditor = "nano";
+  setup.ansiEditor = "durdraw --ansi";
+  setup.directVideo = 'N';
+  setup.flagsEditModeDefault = 'N';
+  std::string bytes = EncodeSetupRecord(setup).substr(0, 150);
+  bytes[kSetupAnsiEditorAt] = 20;
+  dir.File("KESTREL.CTL", bytes);
+  dir.File("QBBS/CONFIG.BBS", EncodeConfigBbs("MENUS", "TEXT", {}));
+  dir.File("QBBS/LIMITS.CTL", "1\r\n");
+  // The word first, then the dialog on what could be read, accepted as it is.
+  Type("<Pause>k<Pause><Enter><Enter><Enter><Enter><Enter>");
+  EXPECT_FALSE(InitialiseConfiguration(session).has_value());
+  EXPECT_TRUE(Told(waits[0], "KESTREL.CTL"));
+  EXPECT_TRUE(Told(waits[0], "SET UP dialog opens"));
+  EXPECT_EQ(TextOf(waits[1], 37, 7, 8), " SET UP ");
+  EXPECT_EQ(TextOf(waits[1], 31, 9, 5), "QBBS\\");
+  EXPECT_EQ(TextOf(waits[1], 31, 10, 4), "nano");
+  EXPECT_EQ(TextOf(waits[1], 31, 11, 4), "    ");  // cut short: the default, empty
+  EXPECT_EQ(TextOf(waits[1], 48, 13, 1), "Y");     // missing: the default
+  // A whole file now, which the next start reads.
+  ASSERT_EQ(dir.Read("KESTREL.CTL").size(), kSetupRecordSize);
+  const SetupConfig stored = Stored();
+  EXPECT_EQ(stored.quickBbsDirectory, "QBBS\\");
+  EXPECT_EQ(stored.asciiEditor, "nano");
+  EXPECT_EQ(stored.ansiEditor, "");
+  EXPECT_EQ(stored.directVideo, 'Y');
+  EXPECT_EQ(session.bbs.menuDirectory, dir.Path("MENUS"));  // the QuickBBS files were read after it
+}
+
 TEST_F(ConfigurationTest, RelativeDirectoriesAreTakenFromTheStartDirectory) {
   SetupConfig setup;
   setup.quickBbsDirectory = "QBBS\\";
   WriteSetup(setup);
-  dir.File("QBBS/CONFIG.BBS", EncodeConfigBbs("MENUS", "", {}));
+  dir.File("QBBS/CONFIG.BBS", EncodeConfigBbs("MENUS", "ART\\SCREENS", {}));
   dir.File("QBBS/LIMITS.CTL", "1\r\n");
   dos.SetCurrentDirectory("/").ok();
   EXPECT_FALSE(LoadConfiguration(session, true).has_value());
   EXPECT_EQ(QuickBbsDirectory(session), dir.Path("QBBS\\"));
   EXPECT_EQ(session.bbs.menuDirectory, dir.Path("MENUS"));
+  EXPECT_EQ(session.bbs.textDirectory, dir.Path("ART\\SCREENS"));
   EXPECT_EQ(session.bbs.securityLevels, (std::vector<std::int16_t>{1}));
 }
 

@@ -361,6 +361,22 @@ TEST_F(KeyDecoderTest, EscapesInARowEachStandAlone) {
   EXPECT_EQ(Keys(), std::vector<Key>{keys::Escape});
 }
 
+TEST_F(KeyDecoderTest, ASecondEscapeStartsItsOwnWindow) {
+  // The first Escape stands alone once the second arrives; the second's
+  // window runs from its own arrival, so a letter past the first window but
+  // inside the second is still Alt and that letter.
+  const auto second = KeyDecoder::kAltWindow / 2;
+  Char(27);
+  Char(27, second);
+  EXPECT_EQ(Keys(), std::vector<Key>{keys::Escape});
+  ASSERT_TRUE(decoder_.Deadline());
+  EXPECT_EQ(*decoder_.Deadline(), t0 + second + KeyDecoder::kAltWindow);
+  decoder_.Advance(t0 + KeyDecoder::kAltWindow + 1ms);
+  EXPECT_TRUE(Keys().empty());
+  Char(U'x', KeyDecoder::kAltWindow + 1ms);
+  EXPECT_EQ(Keys(), std::vector<Key>{keys::Alt('x')});
+}
+
 TEST_F(KeyDecoderTest, PendingSequencesSettleWithTime) {
   struct Case {
     const char* name;

@@ -105,18 +105,15 @@ TEST(TerminalLayout, SizeAndShift) {
   EXPECT_FALSE(BigEnough(25, 79));
 
   struct Case {
-    int rows, shift, workRow, expected;
+    int rows, workRow, expected;
   };
   const Case cases[] = {
-      {25, 1, 25, 0}, {40, 1, 12, 0},  // room for all 25 rows: never shifted
-      {24, 0, 25, 1}, {24, 1, 25, 1},  // work on the bottom row: rows 2..25
-      {24, 1, 1, 0},  {24, 0, 1, 0},   // work on the top row: rows 1..24
-      {24, 0, 12, 0}, {24, 1, 12, 1},  // anywhere else: as it was
-      {24, 1, 24, 1}, {24, 0, 2, 0},
+      {25, 25, 0}, {40, 12, 0},           // room for all 25 rows: never shifted
+      {24, 25, 1},                        // work on the bottom row: rows 2..25
+      {24, 1, 0}, {24, 12, 0}, {24, 24, 0},  // anywhere else: rows 1..24, titles included
   };
   for (const auto& c : cases)
-    EXPECT_EQ(RowShift(c.rows, c.shift, c.workRow), c.expected)
-        << c.rows << " rows, shift " << c.shift << ", work row " << c.workRow;
+    EXPECT_EQ(RowShift(c.rows, c.workRow), c.expected) << c.rows << " rows, work row " << c.workRow;
 }
 
 TEST(TerminalLayout, TooSmallMessageWrapsToTheWidth) {
@@ -312,11 +309,14 @@ TEST_F(TerminalConsoleTest, TwentyFourRowsFollowTheWorkRow) {
   EXPECT_EQ(ShownRow(23), ScreenRow(25));
   EXPECT_EQ(ShownRow(0), ScreenRow(2));
 
-  screen.Write(1, 12, "middle", 0x07);  // elsewhere: the shift stays
+  screen.Write(1, 12, "middle", 0x07);  // anywhere else: rows 1..24, whatever came before
   console->Present();
-  EXPECT_EQ(ShownRow(10), ScreenRow(12));
+  EXPECT_EQ(ShownRow(11), ScreenRow(12));
+  EXPECT_EQ(ShownRow(0), ScreenRow(1));
 
-  screen.Write(1, 1, "top", 0x07);  // row 1: back to rows 1..24
+  screen.Write(1, 25, "bottom", 0x07);
+  console->Present();
+  screen.Write(1, 24, "row 24", 0x07);  // the same screen shows the same rows
   console->Present();
   EXPECT_EQ(ShownRow(0), ScreenRow(1));
   EXPECT_EQ(ShownRow(23), ScreenRow(24));
