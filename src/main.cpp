@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,12 +28,18 @@
 namespace {
 
 // The directory the program was started in; nothing when the system cannot
-// name it (deeper than PATH_MAX, or removed), and then errno says why.
+// name it (removed, or deeper than PATH_MAX), and then errno says why. A
+// path longer than PATH_MAX could be named, but no file under it could be
+// opened by it.
 std::optional<std::string> CurrentDirectory() {
   char* path = ::getcwd(nullptr, 0);
   if (path == nullptr) return std::nullopt;
   std::string directory = path;
   std::free(path);
+  if (directory.size() >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return std::nullopt;
+  }
   return directory;
 }
 
