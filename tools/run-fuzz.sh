@@ -43,8 +43,13 @@ for i in "${!targets[@]}"; do
     continue
   fi
   failed=1
-  echo "fuzz.$target: FAILED; the log is $log. Its end:"
-  grep -v '^#' "$log" | tail -n 25 | sed 's/^/  /'
+  echo "fuzz.$target: FAILED; the log is $log. What went wrong:"
+  what='property failed|==[0-9]+==ERROR|runtime error:|libFuzzer: (timeout|out-of-memory)'
+  if grep -qE "$what" "$log"; then
+    grep -E -A 8 "$what" "$log" | head -n 24 | sed 's/^/  /'
+  else
+    tail -n 20 "$log" | sed 's/^/  /'
+  fi
   while IFS= read -r input; do
     echo "  input: $input"
     echo "  keep it for make test: cp '$input' '$repo/tests/fuzz/crashes/$target/'"
