@@ -3,14 +3,17 @@
 #   make run    build, then open Kestrel on the bundled demo installation
 #   make test   install what is missing, build with sanitizers, run every test
 #   make bench  build and run the benchmarks
+#   make fuzz   build the libFuzzer targets with clang and run each briefly
 
 BUILD      ?= build
 TEST_BUILD ?= build/sanitize
 BENCH_BUILD ?= build/bench
+FUZZ_BUILD ?= build/fuzz
+FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all build run test bench deps clean
+.PHONY: all build run test bench fuzz deps clean
 
 all: build
 
@@ -35,6 +38,12 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=OFF -DKESTREL_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/kestrel_bench_*; do $$b; done
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKESTREL_FUZZ=ON -DKESTREL_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)
