@@ -4,6 +4,7 @@
 
 #include "app/MainMenu.h"
 #include "dos/HostNames.h"
+#include "commands/BulkReplace.h"
 #include "commands/CommandList.h"
 #include "commands/MenuLoading.h"
 #include "config/Configuration.h"
@@ -52,6 +53,9 @@ void ShowTitle(Session& session) {
 const std::map<int, Handler>& DispatchTable() {
   static const std::map<int, Handler> table = {
       {code::kEdit, EditHandler},
+      {code::kDataReplace, ReplaceData},
+      {code::kFlagsReplace, ReplaceFlags},
+      {code::kSecurityReplace, ReplaceSecurity},
       {code::kSetup, SetupHandler},
       {code::kQuit, [](Session&) {}},  // the loop ends on it
   };

@@ -108,53 +108,10 @@ class FormRun {
     TextScreen& screen = s_.ui.screen;
     SetColours(screen, 11, 0);
     screen.SetCursorShape(CursorShape::Normal);
-    std::string mask = FlagsText(work.Flags());
-    Show(layout_.flagsCol, mask, kEditCellAttr);
-
-    auto isBlank = [](int p) { return p == 9 || p == 18 || p == 27; };
-    auto step = [&](int p, int by) {
-      do {
-        p += by;
-        if (p < 1) p = 35;
-        if (p > 35) p = 1;
-      } while (isBlank(p));
-      return p;
-    };
-    int p = 1;
-    for (;;) {
-      screen.SetCursor(layout_.flagsCol - 1 + p, row_);
-      const Key key = s_.ui.console.ReadKey();
-      if (key == keys::Enter) break;
-      if (key == keys::Escape) {
-        form_.formGoing = false;
-        break;
-      }
-      auto put = [&](char c) {
-        mask[static_cast<size_t>(p - 1)] = c;
-        screen.Put(layout_.flagsCol - 1 + p, row_, static_cast<std::uint8_t>(c), kEditCellAttr);
-        p = step(p, 1);
-      };
-      if (key.Is('X') || key.Is('x')) {
-        put('X');
-      } else if (key.Is('-')) {
-        put('-');
-      } else if (key == keys::Space) {
-        const char now = mask[static_cast<size_t>(p - 1)];
-        put(now == 'X' || now == 'x' ? '-' : 'X');
-      } else if (key == keys::Tab) {
-        p = p < 9 ? 10 : p < 18 ? 19 : p < 27 ? 28 : 1;
-      } else if (key == keys::Right) {
-        p = step(p, 1);
-      } else if (key == keys::Left) {
-        p = step(p, -1);
-      }
-    }
-    if (form_.formGoing) {
-      std::array<std::uint8_t, 4> flags{};
-      for (int set = 0; set < 4; ++set)
-        for (int bit = 0; bit < 8; ++bit)
-          if (mask[static_cast<size_t>(set * 9 + bit)] == 'X') flags[static_cast<size_t>(set)] |= std::uint8_t(1 << bit);
-      work.SetFlags(flags);
+    if (auto flags = EditFlagsMask(s_.ui, layout_.flagsCol, row_, kEditCellAttr, work.Flags())) {
+      work.SetFlags(*flags);
+    } else {
+      form_.formGoing = false;
     }
     SetCursorShape(screen, 32, 0, 0);
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/ListState.h"
+#include "commands/ReplaceState.h"
 #include "config/BbsConfig.h"
 #include "dos/Dos.h"
 #include "menu/MenuDocument.h"
@@ -29,6 +30,7 @@ struct Session {
   SetupConfig setup;
   BbsConfig bbs;
   ListState list;
+  ReplaceState replace;  // the values of the last Data, Flags and Security replace
 
   PullDownMenu mainMenu;
   PullDownMenu typePicker;

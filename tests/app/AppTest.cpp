@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <functional>
 
 #include "app/MainMenu.h"
 #include "config/SetupRecord.h"
@@ -227,6 +228,34 @@ TEST_F(AppTest, TheFileNameBoxShowsTheMenuAndItsRelatedTextFile) {
   ShowFileNameBox(State());
   EXPECT_EQ(TextOf(screen, 24, 13, 25), "Related Text File  : LAST");
   HideFileNameBox(State());
+}
+
+TEST_F(AppTest, TheReplaceCommandsWalkTheListWithTheMainMenuAndTheFileNameBoxOff) {
+  const struct {
+    const char* keys;  // from the command list: the Commands menu, then the item's letter
+    std::function<bool(const MenuCommand&)> changed;
+  } cases[] = {{"<Esc>cd<Pause>MAIN<Enter>TOP<Enter>n<Pause>y", [](const MenuCommand& c) { return c.data == "TOP"; }},
+               {"<Esc>cf<Pause>X<Enter><Pause>y", [](const MenuCommand& c) { return c.flagsA == 1; }},
+               {"<Esc>cs<Pause>5<Enter><Pause>y", [](const MenuCommand& c) { return c.security == 5; }}};
+  for (const auto& c : cases) {
+    while (windows.Depth() > 0) windows.Close();
+    app = std::make_unique<App>(ui, dos);
+    StartUp("x");
+    waits.clear();
+    Type(c.keys);
+    EXPECT_THROW(app->MainLoop(), KeyScriptExhausted);
+    ASSERT_EQ(waits.size(), 3u) << c.keys;
+    // The entry opens over the main menu, the file-name box under it.
+    EXPECT_EQ(TextOf(waits[0], 2, 2, 1), "╔") << c.keys;
+    EXPECT_EQ(TextOf(waits[0], 24, 13, 17), "Related Text File") << c.keys;
+    // The walk shows the list alone.
+    EXPECT_EQ(TextOf(waits[1], 2, 2, 1), " ") << c.keys;
+    EXPECT_NE(TextOf(waits[1], 24, 13, 17), "Related Text File") << c.keys;
+    // Back in the main menu, the file-name box with it again.
+    EXPECT_EQ(TextOf(waits[2], 24, 13, 17), "Related Text File") << c.keys;
+    EXPECT_TRUE(c.changed(State().doc.Command(1))) << c.keys;
+    EXPECT_FALSE(State().doc.saved) << c.keys;
+  }
 }
 
 TEST_F(AppTest, AHangUpWithUnsavedChangesLeavesAnEmergencyCopy) {
