@@ -10,6 +10,7 @@
 #include "menu/CommandTypes.h"
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
+#include "text/TextEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
 
@@ -53,6 +54,7 @@ const std::map<int, Handler>& DispatchTable() {
   static const std::map<int, Handler> table = {
       {code::kEdit, EditHandler},
       {code::kSetup, SetupHandler},
+      {code::kTextEdit, EditText},
       {code::kQuit, [](Session&) {}},  // the loop ends on it
   };
   return table;
