@@ -30,6 +30,12 @@ std::uint8_t StepColor(std::uint8_t value, int step, int limit) {
   return static_cast<std::uint8_t>(next);
 }
 
+class TextEditor;
+struct ExtendedKey {
+  Key key;
+  void (TextEditor::*action)();
+};
+
 class TextEditor {
  public:
   explicit TextEditor(Session& session) : session_(session), screen_(session.ui.screen) {}
@@ -52,20 +58,32 @@ class TextEditor {
   void HandleCharacter(std::uint8_t ch);
   void Type(std::uint8_t ch);
 
+  // The extended keys' actions (see HandleExtended).
   void Up();
   void Down();
   void Right();
   void Left();
+  void Home() { state_.cursorColumn = 1; }
+  void End() { state_.cursorColumn = std::min(CursorLength() + 1, kDisplayTextMax); }
+  void ToFirstLine();
+  void ToLastLine();
   void PageDown();
   void PageUp();
-  void ToLastLine();
-  void InsertBlankLine();
-  void DeleteCursorLine();
-  void DeleteAt(int column);
-  void StepLineColor(bool foreground, int step);
+  void ToggleInsert() { state_.insertMode = !state_.insertMode; }
+  void DeleteUnderCursor();
+  void ForegroundUp() { StepLineColor(true, +1); }
+  void ForegroundDown() { StepLineColor(true, -1); }
+  void BackgroundUp() { StepLineColor(false, +1); }
+  void BackgroundDown() { StepLineColor(false, -1); }
   void ChooseLineColor();
   void ChooseHighlight();
+  void InsertBlankLine();
+  void DeleteCursorLine();
   void Simulate();
+  void Help() { ShowTextEditingHelp(session_.ui); }
+
+  void DeleteAt(int column);
+  void StepLineColor(bool foreground, int step);
   // When the cursor line reaches the line after usedLines + 1, the text in
   // use grows by that line, as Enter has it.
   void KeepCursorInUse();
@@ -137,58 +155,45 @@ bool TextEditor::HandleKey(const Key& key) {
   return true;
 }
 
+// The extended keys with an action of their own; Alt-F1..Alt-F6 and
+// F1..F10 come after them, and every other extended key is ignored.
 void TextEditor::HandleExtended(const Key& key) {
+  static const ExtendedKey kExtendedKeys[] = {
+      {keys::Up, &TextEditor::Up},
+      {keys::Down, &TextEditor::Down},
+      {keys::Right, &TextEditor::Right},
+      {keys::Left, &TextEditor::Left},
+      {keys::Home, &TextEditor::Home},
+      {keys::End, &TextEditor::End},
+      {keys::CtrlHome, &TextEditor::ToFirstLine},
+      {keys::CtrlEnd, &TextEditor::ToLastLine},
+      {keys::PgDn, &TextEditor::PageDown},
+      {keys::PgUp, &TextEditor::PageUp},
+      {keys::Ins, &TextEditor::ToggleInsert},
+      {keys::Del, &TextEditor::DeleteUnderCursor},
+      {keys::CtrlRight, &TextEditor::ForegroundUp},
+      {keys::CtrlLeft, &TextEditor::ForegroundDown},
+      {keys::CtrlPgUp, &TextEditor::BackgroundUp},
+      {keys::CtrlPgDn, &TextEditor::BackgroundDown},
+      {keys::Alt('c'), &TextEditor::ChooseLineColor},
+      {keys::Alt('h'), &TextEditor::ChooseHighlight},
+      {keys::Alt('i'), &TextEditor::InsertBlankLine},
+      {keys::Alt('d'), &TextEditor::DeleteCursorLine},
+      {keys::Alt('s'), &TextEditor::Simulate},
+      {keys::AltF(10), &TextEditor::Help},
+  };
+  for (const ExtendedKey& entry : kExtendedKeys) {
+    if (entry.key == key) {
+      (this->*entry.action)();
+      return;
+    }
+  }
   const int scan = key.ScanCode();
-  if (key == keys::Up) {
-    Up();
-  } else if (key == keys::Down) {
-    Down();
-  } else if (key == keys::Right) {
-    Right();
-  } else if (key == keys::Left) {
-    Left();
-  } else if (key == keys::Home) {
-    state_.cursorColumn = 1;
-  } else if (key == keys::End) {
-    state_.cursorColumn = std::min(CursorLength() + 1, kDisplayTextMax);
-  } else if (key == keys::CtrlHome) {
-    state_.cursorColumn = state_.cursorLine = state_.topLine = 1;
-    pageDirty_ = true;
-  } else if (key == keys::CtrlEnd) {
-    ToLastLine();
-  } else if (key == keys::PgDn) {
-    PageDown();
-  } else if (key == keys::PgUp) {
-    PageUp();
-  } else if (key == keys::Ins) {
-    state_.insertMode = !state_.insertMode;
-  } else if (key == keys::Del) {
-    if (state_.cursorColumn <= CursorLength()) DeleteAt(state_.cursorColumn);
-  } else if (key == keys::CtrlRight) {
-    StepLineColor(true, +1);
-  } else if (key == keys::CtrlLeft) {
-    StepLineColor(true, -1);
-  } else if (key == keys::CtrlPgUp) {
-    StepLineColor(false, +1);
-  } else if (key == keys::CtrlPgDn) {
-    StepLineColor(false, -1);
-  } else if (key == keys::Alt('c')) {
-    ChooseLineColor();
-  } else if (key == keys::Alt('h')) {
-    ChooseHighlight();
-  } else if (key == keys::Alt('i')) {
-    InsertBlankLine();
-  } else if (key == keys::Alt('d')) {
-    DeleteCursorLine();
-  } else if (key == keys::Alt('s')) {
-    Simulate();
-  } else if (key == keys::AltF(10)) {
-    ShowTextEditingHelp(session_.ui);
-  } else if (scan >= keys::AltF(1).ScanCode() && scan <= keys::AltF(kCharSetCount).ScanCode()) {
-    state_.charSet = scan - keys::AltF(1).ScanCode() + 1;
-  } else if (scan >= keys::F(1).ScanCode() && scan <= keys::F(kCharSetSize).ScanCode()) {
-    const int n = scan - keys::F(1).ScanCode();
-    HandleCharacter(static_cast<std::uint8_t>(SpecialCharSet(state_.charSet)[static_cast<size_t>(n)]));
+  const int firstSet = keys::AltF(1).ScanCode(), firstF = keys::F(1).ScanCode();
+  if (scan >= firstSet && scan < firstSet + kCharSetCount) {
+    state_.charSet = scan - firstSet + 1;
+  } else if (scan >= firstF && scan < firstF + kCharSetSize) {
+    HandleCharacter(static_cast<std::uint8_t>(SpecialCharSet(state_.charSet)[static_cast<size_t>(scan - firstF)]));
   }
 }
 
@@ -278,6 +283,11 @@ void TextEditor::Left() {
   }
 }
 
+void TextEditor::ToFirstLine() {
+  state_.cursorColumn = state_.cursorLine = state_.topLine = 1;
+  pageDirty_ = true;
+}
+
 void TextEditor::PageDown() {
   TextEditorState& s = state_;
   if (s.cursorLine >= s.usedLines) return;
@@ -336,6 +346,10 @@ void TextEditor::DeleteCursorLine() {
   }
   s.cursorColumn = 1;
   pageDirty_ = true;
+}
+
+void TextEditor::DeleteUnderCursor() {
+  if (state_.cursorColumn <= CursorLength()) DeleteAt(state_.cursorColumn);
 }
 
 void TextEditor::DeleteAt(int column) {

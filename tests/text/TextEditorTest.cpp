@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "config/BbsConfigReader.h"
 #include "config/ConfigBbsLayout.h"
 #include "screen/Cp437Literal.h"
@@ -72,6 +74,17 @@ TEST_F(TextEditorTest, TheScreenShowsTheStatusLineAndEachLineWithItsMarginInItsC
   EXPECT_EQ(s.At(80, 2).attr, 0x0F);
   EXPECT_EQ(s.GetCursorShape(), CursorShape::Normal);
   EXPECT_EQ(Cursor(s), std::make_pair(1, 2));
+}
+
+TEST_F(TextEditorTest, TheCursorNumbersLeaveNoStaleDigitsAndTheInsertFieldFollowsIns) {
+  Lines(12);
+  Doc().text.Line(1).text = std::string(74, 'a');
+  Edit("<End><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Pause>"
+       "<Home><Up><Up><Up><Ins><Pause><Esc>");
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_EQ(TextOf(waits[0], 45, 1, 20), "INS     X 75 Y 12   ");
+  EXPECT_EQ(TextOf(waits[1], 45, 1, 20), "        X 1  Y 9    ");
+  EXPECT_EQ(drawn[1], 5 * 3);  // one field of three cells for each of the five keys, nothing else
 }
 
 TEST_F(TextEditorTest, SecurityLettersFollowTheLevelsOfLimitsCtl) {
@@ -376,6 +389,18 @@ TEST_F(TextEditorTest, TheHighlightPairReachesTheHeaderWhenTheEditorEnds) {
   EXPECT_EQ(TextOf(waits[0], 14, 3, 1), "╔");
   EXPECT_EQ(waits[1].At(70, 1).attr, 0x71);
   EXPECT_EQ(TextOf(waits[1], 1, 3, 20), " 2A│                ");  // the window is gone
+}
+
+TEST_F(TextEditorTest, AnEndOfTheProgramInsideTheEditorStillLeavesTheHighlightInTheHeader) {
+  // A hang-up: the emergency copy is written from the document afterwards.
+  Doc().header.highlightForeground = 0;
+  Doc().header.highlightBackground = 7;
+  console.EndAtScriptEnd(SIGHUP);
+  Type("<Alt-H><Right><Enter>x");
+  EXPECT_THROW(EditText(session), ConsoleEnded);
+  EXPECT_EQ(Doc().header.highlightForeground, 1);
+  EXPECT_EQ(Line(1), "x");
+  EXPECT_EQ(windows.Depth(), 0u);
 }
 
 TEST_F(TextEditorTest, AltCChoosesTheCursorLinesColours) {
