@@ -1,6 +1,7 @@
 // Cp437Glyphs: the 256 glyphs of the PC character set (code page 437) as
 // Unicode code points, one row of the PC character chart (16 bytes) to
-// each commented pair of lines, so the table can be checked by eye. Byte 0x00 shows as a blank.
+// each commented pair of lines, so the table can be checked by eye. Byte
+// 0x00 shows as a blank.
 #pragma once
 
 #include <array>
