@@ -11,6 +11,7 @@
 #include "menu/CommandTypes.h"
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
+#include "text/TextEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
 
@@ -57,6 +58,7 @@ const std::map<int, Handler>& DispatchTable() {
       {code::kFlagsReplace, ReplaceFlags},
       {code::kSecurityReplace, ReplaceSecurity},
       {code::kSetup, SetupHandler},
+      {code::kTextEdit, EditText},
       {code::kQuit, [](Session&) {}},  // the loop ends on it
   };
   return table;

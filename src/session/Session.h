@@ -36,6 +36,10 @@ struct Session {
   PullDownMenu typePicker;
   std::optional<WindowStack::Id> fileNameBox;  // the window, while it is shown
 
+  // The security level last entered for a simulation (0..32000), shown by
+  // every " Sec. Level " box of the run.
+  int simulationLevel = 0;
+
   bool endRequested = false;  // see RequestEnd
 };
 

@@ -106,6 +106,19 @@ TEST_F(AppTest, TheMainMenuStandsAtItsPlacesInItsFramesAndColours) {
   EXPECT_EQ(dump.At(48, 6).attr, 0x1E);  // T of Text dump
 }
 
+TEST_F(AppTest, TextEditRunsTheTextEditorOverTheMainMenuAndLeavesTheMenuChanged) {
+  // The main menu opens again on Text's drop-down: Escape closes it first.
+  EXPECT_EQ(Run("x<Esc>t<Pause>t<Pause><End>!<Esc><Pause><Esc>fq<Pause>n"), 0);
+  ASSERT_EQ(waits.size(), 4u);
+  EXPECT_EQ(TextOf(waits[1], 5, 1, 9), "F KEYS : ");
+  EXPECT_EQ(TextOf(waits[1], 1, 2, 13), " 1A│Main menu");
+  // Back in the main menu, which stands as it was; the change asks at Quit.
+  EXPECT_EQ(TextOf(waits[2], 1, 1, 80), TextOf(waits[0], 1, 1, 80));
+  EXPECT_EQ(TextOf(waits[2], 25, 4, 13), TextOf(waits[0], 25, 4, 13));
+  EXPECT_NE(TextOf(waits[3], 1, 16, 80).find("Save menu"), std::string::npos);
+  EXPECT_EQ(State().doc.text.Line(1).text, "Main menu!");
+}
+
 TEST_F(AppTest, QuitWithoutChangesEndsAtOnce) {
   EXPECT_EQ(Run("x<Esc>fq"), 0);
   EXPECT_EQ(console.KeysLeft(), 0u);
