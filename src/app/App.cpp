@@ -12,6 +12,7 @@
 #include "session/FileNameBox.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
+#include "ui/Pictures.h"
 
 namespace kestrel {
 namespace {
@@ -33,17 +34,11 @@ void SetupHandler(Session& session) {
   ShowFileNameBox(session);
 }
 
-// The title screen, until the key that starts the work.
+// The title picture, until the key that starts the work.
 void ShowTitle(Session& session) {
-  TextScreen& s = session.ui.screen;
-  s.SetWindow(TextScreen::kWhole);
-  s.SetTextAttr(0x0F);
-  s.ClearWindow();
-  s.Write(48, 6, "K E S T R E L", 0x0E);
-  s.Write(51, 14, "A QuickBBS Menu Editor", 0x0C);
-  s.Write(56, 18, "version 1.1", 0x0E);
-  s.Write(26, 21, "Hit any key to continue...", 0x0E);
-  s.SetCursorShape(CursorShape::Hidden);
+  session.ui.screen.SetWindow(TextScreen::kWhole);
+  ShowPicture(session.ui, Picture::Title);
+  session.ui.screen.SetCursorShape(CursorShape::Hidden);
   session.ui.console.ReadKey();
 }
 

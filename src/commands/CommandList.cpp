@@ -13,6 +13,7 @@
 #include "session/DocumentFiles.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
+#include "ui/Pictures.h"
 
 namespace kestrel {
 namespace {
@@ -376,6 +377,8 @@ void EditCommandList(Session& session) {
       }
     } else if (key == keys::F(4)) {
       CreateAreaDirectory(session);
+    } else if (key == keys::AltF(10)) {
+      ShowHelp(session.ui, Picture::CommandHelp);
     } else if (key == keys::Alt('x')) {
       WriteAndEnd(session);
     } else if (key == keys::Alt('q')) {
