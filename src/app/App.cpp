@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "app/ExternalEditors.h"
 #include "app/MainMenu.h"
 #include "dos/HostNames.h"
 #include "commands/CommandList.h"
@@ -47,6 +48,9 @@ void ShowTitle(Session& session) {
 const std::map<int, Handler>& DispatchTable() {
   static const std::map<int, Handler> table = {
       {code::kEdit, EditHandler},
+      {code::kEditAnsiFile, [](Session& s) { EditRelatedText(s, true); }},
+      {code::kEditAsciiFile, [](Session& s) { EditRelatedText(s, false); }},
+      {code::kNoTextName, RunAsciiEditor},
       {code::kSetup, SetupHandler},
       {code::kQuit, [](Session&) {}},  // the loop ends on it
   };

@@ -10,6 +10,7 @@
 #include "commands/ListState.h"
 #include "config/BbsConfig.h"
 #include "dos/Dos.h"
+#include "dos/Shell.h"
 #include "menu/MenuDocument.h"
 #include "screen/PullDownMenu.h"
 #include "screen/Ui.h"
@@ -29,6 +30,13 @@ struct Session {
   SetupConfig setup;
   BbsConfig bbs;
   ListState list;
+
+  // Where work goes outside the program: the command interpreter of the
+  // editors (the program sets $COMSPEC, $SHELL or /bin/sh), and where
+  // listings are printed (--printer, $KESTREL_PRINTER or "|lp"; empty: no
+  // printer, which a listing says).
+  Shell shell{std::string("/bin/sh")};
+  std::string printerDestination;
 
   PullDownMenu mainMenu;
   PullDownMenu typePicker;
