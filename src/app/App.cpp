@@ -8,6 +8,7 @@
 #include "commands/CommandList.h"
 #include "commands/MenuLoading.h"
 #include "config/Configuration.h"
+#include "dumps/Dumps.h"
 #include "menu/CommandTypes.h"
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
@@ -51,6 +52,9 @@ const std::map<int, Handler>& DispatchTable() {
       {code::kEditAnsiFile, [](Session& s) { EditRelatedText(s, true); }},
       {code::kEditAsciiFile, [](Session& s) { EditRelatedText(s, false); }},
       {code::kNoTextName, RunAsciiEditor},
+      {code::kMenuDump, PrintMenuDump},
+      {code::kInnerTextDump, PrintInnerTextDump},
+      {code::kRelatedTextDump, PrintRelatedTextDump},
       {code::kSetup, SetupHandler},
       {code::kQuit, [](Session&) {}},  // the loop ends on it
   };

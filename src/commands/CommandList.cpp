@@ -215,15 +215,6 @@ void DrawSecurityCell(TextScreen& screen, int col, int row, const std::string& t
   if (text.size() <= 5 && !(screen.At(spill, row) == blank)) screen.Put(spill, row, ' ', kRowAttr);
 }
 
-std::string FlagsText(const std::array<std::uint8_t, 4>& flags) {
-  std::string text;
-  for (size_t set = 0; set < 4; ++set) {
-    if (set > 0) text += ' ';
-    for (int bit = 0; bit < 8; ++bit) text += (flags[set] >> bit) & 1 ? 'X' : '-';
-  }
-  return text;
-}
-
 int ListRowOf(const ListState& list, int index) {
   const int row = index + kFirstRow - list.listTop;
   return row >= kFirstRow && row <= kLastRow ? row : 0;

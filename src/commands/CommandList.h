@@ -31,7 +31,6 @@ std::string SecurityCell(std::int16_t security);           // right-aligned in 5
 // -32768 read from a file) takes the blank cell to the right of the cell;
 // that blank is put back when a narrower value is drawn.
 void DrawSecurityCell(TextScreen& screen, int col, int row, const std::string& text, Attr attr);
-std::string FlagsText(const std::array<std::uint8_t, 4>& flags);  // "X-X----- ..." (35)
 
 inline constexpr Attr kListFrameAttr = 0x0E;   // yellow on black
 inline constexpr Attr kListTitleAttr = 0x0A;   // light green on black
