@@ -20,6 +20,8 @@
 #include "dos/DriveMap.h"
 #include "dos/Environment.h"
 #include "dos/HostNames.h"
+#include "dos/Printer.h"
+#include "dos/Shell.h"
 #include "screen/Cp437.h"
 #include "screen/KeyDecoder.h"
 #include "screen/Terminal.h"
@@ -100,6 +102,9 @@ int main(int argc, char** argv) {
       WindowStack windows(screen);
       Ui ui{screen, console, windows};
       App app(ui, dos);
+      const EnvironmentLookup environment = ProcessEnvironment();
+      app.State().shell = Shell(environment);
+      app.State().printerDestination = PrinterDestination(cl.printer, environment);
       // Typed in a UTF-8 terminal: the name in PC characters where it can be.
       std::optional<std::string> menu;
       if (cl.menu) menu = PcName(*cl.menu);

@@ -2,18 +2,21 @@
 
 #include <csignal>
 
+#include "app/ExternalEditors.h"
 #include "app/MainMenu.h"
 #include "dos/HostNames.h"
 #include "commands/BulkReplace.h"
 #include "commands/CommandList.h"
 #include "commands/MenuLoading.h"
 #include "config/Configuration.h"
+#include "dumps/Dumps.h"
 #include "menu/CommandTypes.h"
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
 #include "text/TextEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
+#include "ui/Pictures.h"
 
 namespace kestrel {
 namespace {
@@ -35,17 +38,11 @@ void SetupHandler(Session& session) {
   ShowFileNameBox(session);
 }
 
-// The title screen, until the key that starts the work.
+// The title picture, until the key that starts the work.
 void ShowTitle(Session& session) {
-  TextScreen& s = session.ui.screen;
-  s.SetWindow(TextScreen::kWhole);
-  s.SetTextAttr(0x0F);
-  s.ClearWindow();
-  s.Write(48, 6, "K E S T R E L", 0x0E);
-  s.Write(51, 14, "A QuickBBS Menu Editor", 0x0C);
-  s.Write(56, 18, "version 1.1", 0x0E);
-  s.Write(26, 21, "Hit any key to continue...", 0x0E);
-  s.SetCursorShape(CursorShape::Hidden);
+  session.ui.screen.SetWindow(TextScreen::kWhole);
+  ShowPicture(session.ui, Picture::Title);
+  session.ui.screen.SetCursorShape(CursorShape::Hidden);
   session.ui.console.ReadKey();
 }
 
@@ -57,6 +54,12 @@ const std::map<int, Handler>& DispatchTable() {
       {code::kDataReplace, ReplaceData},
       {code::kFlagsReplace, ReplaceFlags},
       {code::kSecurityReplace, ReplaceSecurity},
+      {code::kEditAnsiFile, [](Session& s) { EditRelatedText(s, true); }},
+      {code::kEditAsciiFile, [](Session& s) { EditRelatedText(s, false); }},
+      {code::kNoTextName, RunAsciiEditor},
+      {code::kMenuDump, PrintMenuDump},
+      {code::kInnerTextDump, PrintInnerTextDump},
+      {code::kRelatedTextDump, PrintRelatedTextDump},
       {code::kSetup, SetupHandler},
       {code::kTextEdit, EditText},
       {code::kQuit, [](Session&) {}},  // the loop ends on it

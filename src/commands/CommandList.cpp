@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/CommandForm.h"
+#include "commands/FileEditors.h"
 #include "config/Configuration.h"
 #include "dos/HostNames.h"
 #include "menu/CommandTypes.h"
@@ -13,6 +14,7 @@
 #include "session/DocumentFiles.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
+#include "ui/Pictures.h"
 
 namespace kestrel {
 namespace {
@@ -367,6 +369,10 @@ void EditCommandList(Session& session) {
       }
     } else if (key == keys::F(4)) {
       CreateAreaDirectory(session);
+    } else if (key == keys::F(5) || key == keys::F(6)) {
+      EditCommandFile(session, key == keys::F(6));
+    } else if (key == keys::AltF(10)) {
+      ShowHelp(session.ui, Picture::CommandHelp);
     } else if (key == keys::Alt('x')) {
       WriteAndEnd(session);
     } else if (key == keys::Alt('q')) {

@@ -24,15 +24,6 @@ int NextSet(int p) { return p < 9 ? 10 : p < 18 ? 19 : p < 27 ? 28 : 1; }
 
 }  // namespace
 
-std::string FlagsText(const FlagSets& flags) {
-  std::string text;
-  for (size_t set = 0; set < flags.size(); ++set) {
-    if (set > 0) text += ' ';
-    for (int bit = 0; bit < 8; ++bit) text += (flags[set] >> bit) & 1 ? 'X' : '-';
-  }
-  return text;
-}
-
 FlagSets MaskFlags(std::string_view mask) {
   FlagSets flags{};
   for (size_t set = 0; set < flags.size(); ++set)

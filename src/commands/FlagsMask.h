@@ -1,7 +1,7 @@
-// FlagsMask: the four flag sets of a command as one text of 35 characters,
-// "X" for a set flag and "-" for a clear one, bit 0 first, a blank between
-// two sets; and the editor of that text, shared by the command form and
-// Flags replace.
+// FlagsMask: the editor of the four flag sets of a command as one text of
+// 35 characters (FlagsText, menu/MenuDocument.h: "X" for a set flag and "-"
+// for a clear one, bit 0 first, a blank between two sets), shared by the
+// command form and Flags replace.
 #pragma once
 
 #include <array>
@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "menu/MenuDocument.h"
 #include "screen/Ui.h"
 
 namespace kestrel {
 
 using FlagSets = std::array<std::uint8_t, 4>;  // flagsA .. flagsD
 
-std::string FlagsText(const FlagSets& flags);  // "X-X----- ..." (35)
 // The flag sets of a mask: a set bit for every "X", the rest clear.
 FlagSets MaskFlags(std::string_view mask);
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +35,13 @@ std::string PrinterDestination(const std::optional<std::string>& option,
   if (option && !option->empty()) return *option;
   if (auto value = environment("KESTREL_PRINTER"); value && !value->empty()) return *value;
   return kDefaultPrinter;
+}
+
+LineEnd PrinterLineEnd(const std::string& destination) {
+  if (!destination.empty() && destination[0] == '|') return LineEnd::CrLf;
+  struct stat st;
+  if (::stat(destination.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) return LineEnd::CrLf;
+  return LineEnd::Lf;
 }
 
 Result<void> Printer::Print(const std::vector<std::string>& lines) const {

@@ -24,6 +24,10 @@ inline constexpr const char* kDefaultPrinter = "|lp";
 std::string PrinterDestination(const std::optional<std::string>& option,
                                const EnvironmentLookup& environment);
 
+// The line end that `destination` takes: CR LF for a printing command and
+// for a device (a printer keeps to the PC's line end), LF for a file.
+LineEnd PrinterLineEnd(const std::string& destination);
+
 class Printer {
  public:
   explicit Printer(std::string destination, LineEnd lineEnd = LineEnd::Lf)

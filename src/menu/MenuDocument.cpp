@@ -11,8 +11,6 @@ void CheckIndex(int i, int last, const char* what) {
                             std::to_string(last));
 }
 
-constexpr CommandType kHotKeysDisplayType = 40;
-
 }  // namespace
 
 TextLine& TextBuffer::Line(int i) {
@@ -114,6 +112,15 @@ std::string RelatedTextFile(const MenuDocument& doc) {
   for (int j = 1; j <= doc.commandCount; ++j)
     if (doc.Command(j).type == kHotKeysDisplayType) return doc.Command(j).data;
   return "";
+}
+
+std::string FlagsText(const std::array<std::uint8_t, 4>& flags) {
+  std::string text;
+  for (size_t set = 0; set < 4; ++set) {
+    if (set > 0) text += ' ';
+    for (int bit = 0; bit < 8; ++bit) text += (flags[set] >> bit) & 1 ? 'X' : '-';
+  }
+  return text;
 }
 
 }  // namespace kestrel

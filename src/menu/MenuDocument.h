@@ -14,6 +14,8 @@ namespace kestrel {
 using CommandType = std::uint8_t;
 inline constexpr CommandType kTextLineType = 0;
 inline constexpr CommandType kEmptySlotType = 52;
+// "Display .A?? , Hot Keys": its data names a menu's related text file.
+inline constexpr CommandType kHotKeysDisplayType = 40;
 
 inline constexpr int kMaxCommands = 50;
 inline constexpr int kDisplayTextMax = 75;
@@ -116,5 +118,9 @@ void JoinDisplayText(MenuDocument& doc);
 
 // The related text file: the data of the first type-40 command, or empty.
 std::string RelatedTextFile(const MenuDocument& doc);
+
+// The four flag sets A to D as "X" for a set flag and "-" for a clear one,
+// flag 1 (bit 0) first, a blank between the sets: "X-X----- ..." (35).
+std::string FlagsText(const std::array<std::uint8_t, 4>& flags);
 
 }  // namespace kestrel

@@ -11,6 +11,7 @@
 #include "commands/ReplaceState.h"
 #include "config/BbsConfig.h"
 #include "dos/Dos.h"
+#include "dos/Shell.h"
 #include "menu/MenuDocument.h"
 #include "screen/PullDownMenu.h"
 #include "screen/Ui.h"
@@ -31,6 +32,13 @@ struct Session {
   BbsConfig bbs;
   ListState list;
   ReplaceState replace;  // the values of the last Data, Flags and Security replace
+
+  // Where work goes outside the program: the command interpreter of the
+  // editors (the program sets $COMSPEC, $SHELL or /bin/sh), and where
+  // listings are printed (--printer, $KESTREL_PRINTER or "|lp"; empty: no
+  // printer, which a listing says).
+  Shell shell{std::string("/bin/sh")};
+  std::string printerDestination;
 
   PullDownMenu mainMenu;
   PullDownMenu typePicker;

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "text/EditorHelp.h"
+#include "ui/Pictures.h"
 #include "text/EditorScreen.h"
 #include "text/Rendering.h"
 #include "text/SecurityLevelBox.h"
@@ -80,7 +80,7 @@ class TextEditor {
   void InsertBlankLine();
   void DeleteCursorLine();
   void Simulate();
-  void Help() { ShowTextEditingHelp(session_.ui); }
+  void Help() { ShowHelp(session_.ui, Picture::TextHelp); }
 
   void DeleteAt(int column);
   void StepLineColor(bool foreground, int step);

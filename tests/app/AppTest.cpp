@@ -119,6 +119,25 @@ TEST_F(AppTest, TextEditRunsTheTextEditorOverTheMainMenuAndLeavesTheMenuChanged)
   EXPECT_EQ(State().doc.text.Line(1).text, "Main menu!");
 }
 
+TEST_F(AppTest, TheDumpMenuPrintsAndAFailingPrinterLeavesTheProgramGoingOn) {
+  app->State().printerDestination = dir.Path("listing.txt");
+  Run("x<Esc>dmti<Esc><Esc>fq");
+  const std::string listing = dir.Read("listing.txt");
+  EXPECT_EQ(listing.find("\n\nMenu File Name : TOP.MNU\n"), 0u);
+  EXPECT_NE(listing.find("\nMain menu\n"), std::string::npos) << listing;  // the inner text dump after it
+  EXPECT_EQ(console.KeysLeft(), 0u);
+
+  app = std::make_unique<App>(ui, dos);
+  app->State().printerDestination = dir.Path("nowhere/listing.txt");
+  waits.clear();
+  // The error box, a key, and the main menu goes on to Quit.
+  EXPECT_EQ(Run("x<Esc>dm<Pause>x<Esc>fq"), 0);
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_TRUE(Shows("cannot print to " + dir.Path("nowhere/listing.txt").substr(0, 30)));
+  EXPECT_EQ(console.KeysLeft(), 0u);
+  EXPECT_FALSE(dir.Has("nowhere"));
+}
+
 TEST_F(AppTest, QuitWithoutChangesEndsAtOnce) {
   EXPECT_EQ(Run("x<Esc>fq"), 0);
   EXPECT_EQ(console.KeysLeft(), 0u);

@@ -268,6 +268,26 @@ TEST_F(CommandListTest, F4CreatesTheDirectoryOfAFileAreaCommand) {
   EXPECT_EQ(console.Beeps(), 0);
 }
 
+TEST_F(CommandListTest, AltF10ShowsTheHelpAndAKeyBringsTheListBackAsItWas) {
+  Commands(30);
+  RunList("<Down><Down><Pause><Alt-F10><Pause><PgDn><Pause><Down><Pause><Esc>");
+  ASSERT_EQ(waits.size(), 4u);
+  const TextScreen& before = waits[0];
+  EXPECT_EQ(TextOf(waits[1], 4, 2, 12), "KESTREL v1.0");
+  EXPECT_EQ(TextOf(waits[1], 1, 25, 34), "Press any key to return to Kestrel");
+  // The key that ends the help does nothing in the list.
+  const TextScreen& after = waits[2];
+  EXPECT_EQ(after.Save(TextScreen::kWhole), before.Save(TextScreen::kWhole));
+  EXPECT_EQ(after.CursorColumn(), before.CursorColumn());
+  EXPECT_EQ(after.CursorRow(), before.CursorRow());
+  EXPECT_EQ(after.GetCursorShape(), before.GetCursorShape());
+  EXPECT_EQ(after.LastWrittenRow(), before.LastWrittenRow());
+  EXPECT_EQ(windows.Depth(), 0u);
+  // The list goes on where it was.
+  EXPECT_EQ(waits[3].At(10, 5).attr, kCursorRowAttr);
+  EXPECT_EQ(List().listCursor, 4);
+}
+
 TEST(CreateDirectoryLevels, ReportsAFileInTheWay) {
   test::TempDir dir;
   dir.File("AREA", "a file");

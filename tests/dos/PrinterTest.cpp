@@ -33,6 +33,23 @@ TEST(Printer, TakesTheOptionThenTheEnvironmentThenLp) {
   EXPECT_EQ(PrinterDestination(std::nullopt, FakeEnvironment({})), "|lp");
 }
 
+TEST(Printer, LineEndsByDestination) {
+  TempDir tree;
+  tree.File("listing.txt", "earlier\n");
+  const struct {
+    std::string destination;
+    LineEnd lineEnd;
+  } cases[] = {
+      {"|lp", LineEnd::CrLf},
+      {"|cat > " + tree.Path("x"), LineEnd::CrLf},
+      {"/dev/null", LineEnd::CrLf},  // a device
+      {tree.Path("listing.txt"), LineEnd::Lf},
+      {tree.Path("new.txt"), LineEnd::Lf},
+      {tree.Path(), LineEnd::Lf},  // fails later, as a file would
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrinterLineEnd(c.destination), c.lineEnd) << c.destination;
+}
+
 TEST(Printer, AppendsToAFile) {
   TempDir tree;
   const std::string file = tree.Path("listing.txt");

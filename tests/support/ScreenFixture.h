@@ -38,6 +38,13 @@ class ScreenFixture : public ::testing::Test {
     return waits.back();
   }
 
+  // Whether `text` stands somewhere on the screen at the last wait.
+  bool ShownAtWait(const std::string& text) const {
+    for (int row = 1; row <= TextScreen::kRows; ++row)
+      if (TextOf(AtWait(), 1, row, TextScreen::kColumns).find(text) != std::string::npos) return true;
+    return false;
+  }
+
   std::string TextAt(int col, int row, int count) const { return TextOf(screen, col, row, count); }
   std::string Row(int row) const { return TextAt(1, row, TextScreen::kColumns); }
   Attr AttrAt(int col, int row) const { return screen.At(col, row).attr; }

@@ -447,6 +447,7 @@ TEST_F(TextEditorTest, AltF10ShowsTheHelpScreenUntilAKeyAndGivesTheEditorBack) {
   ASSERT_EQ(waits.size(), 2u);
   EXPECT_EQ(TextOf(waits[0], 1, 25, 36), "Press any key to return to Kestrel  ");
   EXPECT_EQ(waits[0].At(1, 25).attr, 0x0C);
+  EXPECT_EQ(TextOf(waits[0], 17, 2, 47), "- Quick reference Command Guide - Text editing ");  // the text-editing picture
   EXPECT_EQ(waits[0].GetCursorShape(), CursorShape::Hidden);
   EXPECT_EQ(TextRow(waits[1], 3), Padded("Line 2"));
   EXPECT_EQ(Cursor(waits[1]), std::make_pair(7, 3));
