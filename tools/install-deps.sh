@@ -3,7 +3,7 @@
 # only those that are missing.
 set -euo pipefail
 
-packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux)
+packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux zsh)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
