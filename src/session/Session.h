@@ -4,17 +4,21 @@
 // only; the operations live with the features that own them.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
 #include "commands/ListState.h"
 #include "config/BbsConfig.h"
 #include "dos/Dos.h"
+#include "dos/Shell.h"
 #include "menu/MenuDocument.h"
 #include "screen/PullDownMenu.h"
 #include "screen/Ui.h"
 
 namespace kestrel {
+
+inline constexpr int kMenuStackSize = 50;
 
 struct Session {
   Session(Ui& ui, Dos& dos) : ui(ui), dos(dos) {}
@@ -29,6 +33,12 @@ struct Session {
   SetupConfig setup;
   BbsConfig bbs;
   ListState list;
+  // The gosub stack of menu navigation: the menus left on the way down,
+  // entry i (1..menuStackDepth) in menuStack[i - 1], each name whole.
+  std::array<std::string, kMenuStackSize> menuStack;
+  int menuStackDepth = 0;
+
+  Shell shell{ProcessEnvironment()};  // the Os shell's command interpreter
 
   PullDownMenu mainMenu;
   PullDownMenu typePicker;

@@ -173,13 +173,8 @@ TEST_F(FilePickerTest, ADirectoryThatCannotBeEnteredIsReportedAndTheListStays) {
   });
   EXPECT_EQ(Pick("<Right><Right><Pause><Enter><Pause>x<Pause><Left><Left><Enter>"), "A");
   ASSERT_EQ(waits.size(), 3u);
-  auto shows = [](const TextScreen& s, const std::string& text) {
-    for (int row = 1; row <= 25; ++row)
-      if (TextOf(s, 1, row, 80).find(text) != std::string::npos) return true;
-    return false;
-  };
-  EXPECT_TRUE(shows(waits[1], " Error "));
-  EXPECT_TRUE(shows(waits[1], "GONE"));
+  EXPECT_TRUE(test::Shows(waits[1], " Error "));
+  EXPECT_TRUE(test::Shows(waits[1], "GONE"));
   EXPECT_EQ(CellAt(waits[2], 2), " GONE/         ");
   EXPECT_EQ(CellAttr(waits[2], 2), 0x78);
 }
