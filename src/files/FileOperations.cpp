@@ -2,6 +2,7 @@
 
 #include "commands/CommandList.h"
 #include "commands/MenuLoading.h"
+#include "dos/HostNames.h"
 #include "files/FilePicker.h"
 #include "files/TypeFile.h"
 #include "menu/MenuFile.h"
@@ -100,7 +101,7 @@ void RenameOfKind(Session& session, const FileKind& kind) {
   const auto old = PickOfKind(session, kind);
   if (!old) return;
   Ui& ui = session.ui;
-  const std::string typed = EntryBox(ui, NameBox(kind.renameRow, " New File Name ", *old));
+  const std::string typed = EntryBox(ui, NameBox(kind.renameRow, " New File Name ", ShownName(*old)));
   if (!IsEscape(typed)) {
     // Onto a name that is there already nothing is renamed.
     const std::string target = KindName(kind, typed);
@@ -181,7 +182,7 @@ void FileWriteTo(Session& session) {
   box.row = 10;
   box.width = 25;
   box.title = "New Name";
-  box.initial = session.doc.fileName;
+  box.initial = ShownName(session.doc.fileName);  // a host name in PC characters
   box.close = false;  // it stays while the overwrite question is asked
   box.upperCase = true;
   if (const auto name = AskMenuName(session, box, session.doc.fileName)) WriteMenu(session, *name, true);

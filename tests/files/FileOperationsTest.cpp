@@ -220,6 +220,11 @@ TEST_F(FileOperationsTest, RenameNeverReplaces) {
   FileRenameMenu(session);
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"START.MNU", "TOP.MNU"}));
   EXPECT_EQ(dir.Read("START.MNU"), main);
+  // A host name shows in PC characters.
+  dir.File("menü.mnu");
+  Type("<End><Left><Enter><Pause><Esc>");  // START, TOP, menü, ../
+  FileRenameMenu(session);
+  EXPECT_EQ(TextOf(AtWait(), 17, 17, 9), "MENü.MNU ");
 
   session.bbs.textDirectory = dir.Dir("TEXT");
   dir.File("TEXT/NEWS.ASC", "news");
@@ -227,6 +232,7 @@ TEST_F(FileOperationsTest, RenameNeverReplaces) {
   FileRenameText(session);
   EXPECT_EQ(TextOf(waits.back(), 15, 17, 1), "╔");
   EXPECT_EQ(dir.Names("TEXT"), (std::vector<std::string>{"NEWS.OLD"}));
+  EXPECT_TRUE(dir.Has("menü.mnu"));
 }
 
 TEST_F(FileOperationsTest, ViewTextShowsTheFileUntilAKeyArrives) {
