@@ -10,6 +10,7 @@
 #include "commands/MenuLoading.h"
 #include "config/Configuration.h"
 #include "dumps/Dumps.h"
+#include "files/FileOperations.h"
 #include "menu/CommandTypes.h"
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
@@ -50,6 +51,17 @@ void ShowTitle(Session& session) {
 
 const std::map<int, Handler>& DispatchTable() {
   static const std::map<int, Handler> table = {
+      {code::kLoad, FileLoad},
+      {code::kViewText, FileViewText},
+      {code::kNew, FileNew},
+      {code::kSave, FileSave},
+      {code::kWriteTo, FileWriteTo},
+      {code::kDirectory, FileDirectory},
+      {code::kCopyMenuFile, FileCopyMenu},
+      {code::kCopyTextFile, FileCopyText},
+      {code::kRenameMenuFile, FileRenameMenu},
+      {code::kRenameTextFile, FileRenameText},
+      {code::kOsShell, FileOsShell},
       {code::kEdit, EditHandler},
       {code::kDataReplace, ReplaceData},
       {code::kFlagsReplace, ReplaceFlags},
@@ -93,12 +105,9 @@ bool App::StartUp(const std::optional<std::string>& menu) {
   RedrawListRows(s);
   ShowFileNameBox(s);
 
-  const std::string name = menu ? ForceExtension(*menu, "MNU") : "top.mnu";
-  if (auto entered = s.dos.SetCurrentDirectory(s.bbs.menuDirectory); !entered) {
-    ErrorBox(s.ui, "The menu directory cannot be entered: " + entered.error());
-    return true;
-  }
-  if (LoadMenuByName(s, name)) ShowFileNameBox(s);
+  if (!EnterMenuDirectory(s)) return true;
+  // The name's extension becomes MNU there (MenuFileName).
+  if (LoadMenu(s, menu ? *menu : "top.mnu")) ShowFileNameBox(s);
   if (auto copy = NewerEmergencyCopy(s))
     s.list.notice = "Unsaved changes of an earlier run were kept in " + *copy + ".";
   return true;

@@ -7,6 +7,7 @@
 
 #include "commands/CommandForm.h"
 #include "commands/FileEditors.h"
+#include "commands/MenuNavigation.h"
 #include "config/Configuration.h"
 #include "dos/HostNames.h"
 #include "menu/CommandTypes.h"
@@ -239,6 +240,14 @@ void DrawListFrame(Session& session) {
   s.Put(right, 25, 0xD9, kListFrameAttr);
 }
 
+void DrawListAnew(Session& session) {
+  ListState& list = session.list;
+  list.lastDrawnTop = -1;
+  DrawListFrame(session);
+  list.listCursor = list.listTop = 1;
+  list.redrawAll = true;
+}
+
 void DrawListStatus(Session& session) {
   const ListLayout& layout = LayoutOf(session.list);
   TextScreen& s = session.ui.screen;
@@ -367,6 +376,17 @@ void EditCommandList(Session& session) {
         doc.saved = false;
         EditCommand(session);
       }
+    } else if (key == keys::F(1) || key == keys::F(3)) {
+      if (list.listCursor <= doc.commandCount) {
+        const MenuCommand command = doc.Command(list.listCursor);  // the load replaces the document
+        if (key == keys::F(1)) {
+          GosubMenu(session, command);
+        } else {
+          GotoMenu(session, command);
+        }
+      }
+    } else if (key == keys::F(2)) {
+      ReturnFromMenu(session);
     } else if (key == keys::F(4)) {
       CreateAreaDirectory(session);
     } else if (key == keys::F(5) || key == keys::F(6)) {
@@ -377,6 +397,8 @@ void EditCommandList(Session& session) {
       WriteAndEnd(session);
     } else if (key == keys::Alt('q')) {
       RequestEnd(session);
+    } else if (key.IsChar() && key.Character() >= 2 && key.Character() <= 253) {
+      NavigateByHotKey(session, key.Character());  // the hot keys of the menu's links
     }
   }
 

@@ -44,6 +44,9 @@ int ListRowOf(const ListState& list, int index);
 
 // Clears the screen and draws the frame of the current layout.
 void DrawListFrame(Session& session);
+// For a document just loaded or cleared: the frame drawn anew, the cursor
+// and the top row on command 1, every row to be drawn by the next redraw.
+void DrawListAnew(Session& session);
 // The status texts on the bottom line (help key, file name).
 void DrawListStatus(Session& session);
 // Draws command `index` in its cells; beyond the last command, the add row.

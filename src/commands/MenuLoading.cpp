@@ -1,11 +1,12 @@
 #include "commands/MenuLoading.h"
 
-#include <sstream>
-
 #include "commands/CommandList.h"
+#include "dos/DosPath.h"
 #include "dos/HostNames.h"
+#include "files/FilePicker.h"
 #include "menu/MenuFile.h"
 #include "session/DocumentFiles.h"
+#include "session/FileNameBox.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
 
@@ -18,27 +19,25 @@ void ShowNameOnBottomLine(Session& session) {
   session.ui.screen.Write(col, 25, " " + ShownName(session.doc.fileName).substr(0, 30) + " ", 0x0E);
 }
 
-}  // namespace
-
-bool LoadMenuByName(Session& session, const std::string& name) {
+// Both forms: `name` is null for the picker's.
+bool Load(Session& session, const std::string* name) {
+  const bool interactive = name == nullptr;
   MenuDocument& doc = session.doc;
   doc.previousFileName = doc.fileName;
-  if (!session.bbs.menuDirectory.empty()) {
-    if (auto entered = session.dos.SetCurrentDirectory(session.bbs.menuDirectory); !entered) {
-      ErrorBox(session.ui, "The menu directory cannot be entered: " + entered.error());
-      return false;
-    }
-  }
-  const std::string newName = UpperCase(ForceExtension(name, "MNU"));
+  if (!EnterMenuDirectory(session)) return false;
+  const std::string newName = interactive
+                                  ? PickFile(session.ui, session.dos, "*.MNU", PickMode::BaseNames) + ".MNU"
+                                  : MenuFileName(*name);
+  if (newName == std::string(kPickCancelled) + ".MNU") return false;
   if (auto readable = session.dos.CheckReadable(newName); !readable) {
     // A menu that is not there is no news; one that is there but cannot be
     // read (a directory, a dangling link, a loop of links) is.
-    if (session.dos.Exists(newName)) ErrorBox(session.ui, readable.error() + " - the menu was not loaded.");
+    if (interactive || session.dos.Exists(newName)) ErrorBox(session.ui, readable.error() + " - the menu was not loaded.");
     return false;
   }
-  if (SaveIfModified(session, doc.previousFileName, 15, 6) == SaveOutcome::Cancelled) return false;
+  std::string savedAs = doc.previousFileName;
+  if (SaveIfModified(session, doc.previousFileName, 15, 6, &savedAs) == SaveOutcome::Cancelled) return false;
 
-  const std::string previous = doc.previousFileName;
   MenuDocument loaded;
   loaded.text = doc.text;  // lines the file leaves empty keep their colours
   loaded.fileName = newName;
@@ -47,17 +46,31 @@ bool LoadMenuByName(Session& session, const std::string& name) {
     ErrorBox(session.ui, read.error());
     return false;
   }
-  loaded.previousFileName = previous;
+  loaded.previousFileName = savedAs;
   doc = std::move(loaded);
   for (const std::string& note : *read) ErrorBox(session.ui, note);
 
-  session.list.lastDrawnTop = -1;
-  DrawListFrame(session);
-  session.list.listCursor = session.list.listTop = 1;
-  session.list.redrawAll = true;
-  ShowNameOnBottomLine(session);
+  if (interactive) session.mainMenu.Erase(session.ui);
+  DrawListAnew(session);
+  if (!interactive) ShowNameOnBottomLine(session);
   RedrawListRows(session);
   return true;
 }
+
+}  // namespace
+
+std::string MenuFileName(const std::string& name) {
+  const bool hasIt = name.size() >= 4 && EqualsIgnoringCase(std::string_view(name).substr(name.size() - 4), ".MNU");
+  return UpperCase(hasIt ? name : ForceExtension(name, "MNU"));
+}
+
+bool LoadMenu(Session& session) {
+  HideFileNameBox(session);
+  const bool loaded = Load(session, nullptr);
+  ShowFileNameBox(session);
+  return loaded;
+}
+
+bool LoadMenu(Session& session, const std::string& name) { return Load(session, &name); }
 
 }  // namespace kestrel

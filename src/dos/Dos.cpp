@@ -199,6 +199,17 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+// Renames `from` to `to` unless `to` exists; 0 or the errno value (EEXIST
+// when it exists). On a filesystem that cannot refuse by itself it looks
+// first.
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 void SyncDirectory(const std::string& directory) {
   Fd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Valid()) ::fsync(fd.Get());  // best effort: the rename is done
@@ -432,21 +443,8 @@ Result<void> Dos::Rename(std::string_view from, std::string_view to) const {
     if (*target == *source) return Ok();
   }
 
-  if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(),
-                  RENAME_NOREPLACE) == 0) {
-    return Ok();
-  }
-  int error = errno;
-  if (error == EINVAL || error == ENOSYS) {
-    // A filesystem that cannot refuse by itself: look first.
-    if (::lstat(target->c_str(), &st) == 0) {
-      error = EEXIST;
-    } else if (::rename(source->c_str(), target->c_str()) == 0) {
-      return Ok();
-    } else {
-      error = errno;
-    }
-  }
+  const int error = RenameWithoutReplacing(*source, *target);
+  if (error == 0) return Ok();
   if (error == EEXIST) return Error{what + ": " + std::string(to) + " already exists"};
   return Error{what + ": " + ErrnoText(error)};
 }
@@ -487,7 +485,7 @@ Result<std::string> Dos::ReadFile(std::string_view path, std::size_t maxBytes) c
   return bytes;
 }
 
-Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes) const {
+Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes, IfExists ifExists) const {
   auto resolved = Resolve(path);
   if (!resolved) return Error{resolved.error()};
   std::string target = *resolved;
@@ -496,6 +494,8 @@ Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes)
   };
 
   struct stat st;
+  const bool keep = ifExists == IfExists::Fail;
+  if (keep && ::lstat(target.c_str(), &st) == 0) return failed("it already exists");
   if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     if (char* real = ::realpath(target.c_str(), nullptr)) {
       target = real;
@@ -545,7 +545,16 @@ Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes)
   if (int error = hostio::WriteAll(fd.Get(), bytes)) return abandon(error);
   if (::fsync(fd.Get()) != 0) return abandon(errno);
   // Renamed while still locked, so that no other run takes it for a leftover.
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(errno);
+  if (keep) {
+    if (int error = RenameWithoutReplacing(temporary, target)) {
+      if (error != EEXIST) return abandon(error);
+      fd.Close();
+      ::unlink(temporary.c_str());
+      return failed("it already exists");
+    }
+  } else if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    return abandon(errno);
+  }
   fd.Close();  // the data is on the disk already (fsync)
   SyncDirectory(directory);
   return Ok();

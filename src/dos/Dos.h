@@ -59,6 +59,9 @@ struct ReadText {
   bool cut = false;
 };
 
+// What a write does when its target exists already.
+enum class IfExists { Replace, Fail };
+
 struct ListFilter {
   EntryKinds kinds = EntryKinds::All;
   bool includeHidden = false;  // dot-files
@@ -140,7 +143,10 @@ class Dos {
   // Only a regular file is replaced. Temporary files that earlier runs left
   // behind for the same target (killed mid-write) are removed first; those of
   // a run still writing are left alone.
-  Result<void> WriteFileAtomic(std::string_view path, std::string_view bytes) const;
+  // With IfExists::Fail an existing target (a link included) is never
+  // replaced: the write fails, also when the name appeared while it wrote.
+  Result<void> WriteFileAtomic(std::string_view path, std::string_view bytes,
+                               IfExists ifExists = IfExists::Replace) const;
 
   // Text files: see TextLines.h for how bytes become lines. At most
   // `options.maxLines` lines (0: no limit) of the first `maxBytes` bytes are

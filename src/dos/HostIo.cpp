@@ -73,10 +73,21 @@ int Fd::Close() {
 
 int Spawn(const std::vector<std::string>& argv, const std::string& directory,
           const ChildStreams& streams, const sigset_t& defaults, const sigset_t& mask,
-          pid_t& pid) {
+          pid_t& pid, const std::vector<std::string>& settings) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  // The parent's environment less the names that `settings` gives anew.
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view variable = *entry;
+    const std::string_view name = variable.substr(0, variable.find('='));
+    bool replaced = false;
+    for (const std::string& setting : settings) replaced = replaced || setting.substr(0, setting.find('=')) == name;
+    if (!replaced) environment.push_back(*entry);
+  }
+  for (const std::string& setting : settings) environment.push_back(const_cast<char*>(setting.c_str()));
+  environment.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -100,7 +111,7 @@ int Spawn(const std::vector<std::string>& argv, const std::string& directory,
     error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   }
   if (error == 0) {
-    error = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    error = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environment.data());
   }
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);

@@ -64,12 +64,13 @@ struct ChildStreams {
 };
 
 // Starts argv[0] (searched in PATH when it has no '/') with the parent's
-// environment, `directory` as its working directory (unless empty), the
-// signals in `defaults` reset to their default action and `mask` as its
-// signal mask. Returns 0 or the errno value of what failed.
+// environment and the "NAME=VALUE" entries of `settings` over it,
+// `directory` as its working directory (unless empty), the signals in
+// `defaults` reset to their default action and `mask` as its signal mask.
+// Returns 0 or the errno value of what failed.
 int Spawn(const std::vector<std::string>& argv, const std::string& directory,
           const ChildStreams& streams, const sigset_t& defaults, const sigset_t& mask,
-          pid_t& pid);
+          pid_t& pid, const std::vector<std::string>& settings = {});
 
 // How a child ended.
 struct ChildEnd {

@@ -134,6 +134,10 @@ std::string EncodeMenu(const MenuDocument& doc) {
   return out;
 }
 
+std::string_view WholeRecords(std::string_view bytes) {
+  return bytes.substr(0, bytes.size() / kRecordSize * kRecordSize);
+}
+
 Result<std::vector<std::string>> ReadMenuFile(Dos& dos, MenuDocument& doc) {
   // One byte past the last record tells whether the file holds more.
   auto bytes = dos.ReadFile(doc.fileName, kRecordSize * kMaxRecords + 1);

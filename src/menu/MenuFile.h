@@ -32,6 +32,10 @@ std::vector<std::string> DecodeMenu(std::string_view bytes, MenuDocument& doc);
 // The bytes of the header and commands 1..commandCount as they stand.
 std::string EncodeMenu(const MenuDocument& doc);
 
+// The whole 167-byte records at the start of a menu file's bytes: a last
+// record cut short is no record.
+std::string_view WholeRecords(std::string_view bytes);
+
 // Reads the file named by doc.fileName from the current directory.
 // On failure the document is unchanged; on success the notes of DecodeMenu.
 Result<std::vector<std::string>> ReadMenuFile(Dos& dos, MenuDocument& doc);

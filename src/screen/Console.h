@@ -4,6 +4,8 @@
 // a real console presents the TextScreen before it blocks.
 #pragma once
 
+#include <string_view>
+
 #include "screen/Key.h"
 
 namespace kestrel {
@@ -35,6 +37,10 @@ class Console {
   // back; after Resume the screen is shown again exactly as it was.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // While the terminal is handed over: one line of PC text written on it,
+  // for the other program's screen to start with (the PC program wrote it
+  // on the screen they shared).
+  virtual void PrintLine(std::string_view text) = 0;
 };
 
 }  // namespace kestrel

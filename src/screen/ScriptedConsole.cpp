@@ -13,13 +13,16 @@ void ScriptedConsole::Type(std::string_view script) {
   }
 }
 
+bool ScriptedConsole::Waiting() const { return !batches_.empty() && nextInBatch_ < batches_.front().size(); }
+
 bool ScriptedConsole::KeyWaiting() {
-  return !batches_.empty() && nextInBatch_ < batches_.front().size();
+  if (onKeyWaiting_) onKeyWaiting_();
+  return Waiting();
 }
 
 Key ScriptedConsole::ReadKey() {
   // A blocking read lets the typist go on past a <Pause>.
-  if (!KeyWaiting() && onWait_) onWait_();
+  if (!Waiting() && onWait_) onWait_();
   while (!batches_.empty() && nextInBatch_ >= batches_.front().size()) {
     batches_.pop_front();
     nextInBatch_ = 0;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,15 +37,26 @@ class ScriptedConsole : public Console {
   bool KeyWaiting() override;
   void FlushKeys() override;
   void Beep() override { ++beeps_; }
-  void Suspend() override {}
+  void Suspend() override { ++suspensions_; }
   void Resume() override {}
+  void PrintLine(std::string_view text) override { printed_.emplace_back(text); }
+  // Called at every KeyWaiting before it answers, so that a test can let a
+  // key arrive while the program is busy (with Type).
+  void OnKeyWaiting(std::function<void()> hook) { onKeyWaiting_ = std::move(hook); }
 
   int Beeps() const { return beeps_; }
+  int Suspensions() const { return suspensions_; }
+  // The lines written on the terminal while it was handed over.
+  const std::vector<std::string>& Printed() const { return printed_; }
   // Keys not yet read, <Pause> batches included.
   size_t KeysLeft() const;
 
  private:
-  std::function<void()> onWait_;
+  bool Waiting() const;
+
+  std::function<void()> onWait_, onKeyWaiting_;
+  std::vector<std::string> printed_;
+  int suspensions_ = 0;
   std::deque<std::vector<Key>> batches_;  // front: the keys waiting now
   size_t nextInBatch_ = 0;
   int beeps_ = 0, keysRead_ = 0;

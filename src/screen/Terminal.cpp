@@ -311,6 +311,7 @@ struct TerminalConsole::Impl {
   // whenever it holds undrawn changes, and pads are never refreshed so.
   WINDOW* input = nullptr;
   int inputFd = -1;
+  std::FILE* output = nullptr;
   ColorDepth depth = ColorDepth::Monochrome;
   struct CursesLook {
     attr_t attrs;
@@ -346,6 +347,7 @@ TerminalConsole::Impl::Impl(TextScreen& textScreen, const TerminalOptions& optio
   std::FILE* in = options.input ? options.input : stdin;
   std::FILE* out = options.output ? options.output : stdout;
   inputFd = fileno(in);
+  output = out;
   // The modes to give back if a fatal signal ends us.
   struct termios shellModes {};
   const bool haveModes = tcgetattr(inputFd, &shellModes) == 0;
@@ -619,6 +621,14 @@ void TerminalConsole::Suspend() {
   endwin();
   t.suspended = true;
   t.fatal.Arm(false);
+}
+
+void TerminalConsole::PrintLine(std::string_view text) {
+  Impl& t = *impl_;
+  if (!t.suspended) return;
+  const std::string line = Cp437ToUtf8(std::string(text)) + "\n";
+  std::fputs(line.c_str(), t.output);
+  std::fflush(t.output);
 }
 
 void TerminalConsole::Resume() {

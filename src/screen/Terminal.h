@@ -49,6 +49,7 @@ class TerminalConsole : public Console {
   void FlushKeys() override;
   void Beep() override;
   void Suspend() override;
+  void PrintLine(std::string_view text) override;
   void Resume() override;
 
   // Sends what changed on the screen since the last frame (ReadKey does this

@@ -22,15 +22,15 @@ bool WriteMenu(Session& session, const std::string& name, bool rename) {
   return true;
 }
 
-std::optional<std::string> AskSaveName(Session& session, int col, int row) {
-  EntryBoxOptions box;
-  box.col = col;
-  box.row = row;
-  box.width = 25;
-  box.title = "Save Name";
-  box.initial = "NONAME.MNU";
-  box.upperCase = true;
-  box.close = false;  // it stays while the overwrite question is asked
+bool EnterDirectory(Session& session, const std::string& directory, std::string_view what) {
+  if (directory.empty()) return true;
+  auto entered = session.dos.SetCurrentDirectory(directory);
+  if (!entered) ErrorBox(session.ui, std::string(what) + " cannot be entered: " + entered.error());
+  return entered.ok();
+}
+
+std::optional<std::string> AskMenuName(Session& session, EntryBoxOptions box, const std::string& own) {
+  Dos& dos = session.dos;
   for (;;) {
     const std::string entered = EntryBox(session.ui, box);
     if (IsEscape(entered)) {
@@ -41,13 +41,29 @@ std::optional<std::string> AskSaveName(Session& session, int col, int row) {
     // An existing menu is replaced only when the operator says so; any other
     // answer asks for the name again.
     const bool inMenuDirectory =
-        session.bbs.menuDirectory.empty() || session.dos.SetCurrentDirectory(session.bbs.menuDirectory);
-    const bool taken = inMenuDirectory && session.dos.Exists(name);
-    const bool replace = !taken || ConfirmOverwrite(session.ui, col + 5, row + 2);
+        session.bbs.menuDirectory.empty() || dos.SetCurrentDirectory(session.bbs.menuDirectory);
+    auto ownFile = [&] {
+      auto target = dos.Resolve(name), ours = dos.Resolve(own);
+      return !own.empty() && target && ours && *target == *ours;
+    };
+    const bool taken = inMenuDirectory && dos.Exists(name) && !ownFile();
+    const bool replace = !taken || ConfirmOverwrite(session.ui, box.col + 5, box.row + 2);
     session.ui.windows.Close();
     if (replace) return name;
     box.initial = entered;
   }
+}
+
+std::optional<std::string> AskSaveName(Session& session, int col, int row) {
+  EntryBoxOptions box;
+  box.col = col;
+  box.row = row;
+  box.width = 25;
+  box.title = "Save Name";
+  box.initial = "NONAME.MNU";
+  box.upperCase = true;
+  box.close = false;  // it stays while the overwrite question is asked
+  return AskMenuName(session, box);
 }
 
 std::string EmergencyCopyName(const std::string& fileName) { return fileName + ".save"; }
@@ -94,7 +110,8 @@ std::optional<std::string> NewerEmergencyCopy(Session& session) {
   return name;
 }
 
-SaveOutcome SaveIfModified(Session& session, const std::string& name, int col, int row) {
+SaveOutcome SaveIfModified(Session& session, const std::string& name, int col, int row,
+                           std::string* savedAs) {
   if (name.empty() || session.doc.saved) return SaveOutcome::NothingToSave;
   const char answer = QuestionBox(session.ui, col, row, "Save menu " + ShownName(name) + " (Y/N)", "YyNn\x1B");
   if (answer == kEscapeChar) return SaveOutcome::Cancelled;
@@ -102,10 +119,12 @@ SaveOutcome SaveIfModified(Session& session, const std::string& name, int col, i
   std::string target = name;
   if (name.find("NONAME") != std::string::npos) {
     auto entered = AskSaveName(session, col, row);
-    if (!entered) return SaveOutcome::NotSaved;
+    if (!entered) return SaveOutcome::Cancelled;
     target = *entered;
   }
-  return WriteMenu(session, target, false) ? SaveOutcome::Saved : SaveOutcome::Cancelled;
+  if (!WriteMenu(session, target, false)) return SaveOutcome::Cancelled;
+  if (savedAs != nullptr) *savedAs = target;
+  return SaveOutcome::Saved;
 }
 
 }  // namespace kestrel

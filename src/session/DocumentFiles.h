@@ -5,8 +5,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "session/Session.h"
+#include "ui/Dialogs.h"
 
 namespace kestrel {
 
@@ -18,9 +20,20 @@ bool WriteMenu(Session& session, const std::string& name, bool rename);
 enum class SaveOutcome { NothingToSave, Saved, NotSaved, Cancelled };
 
 // Offers to save unsaved changes to the menu `name` with the question box
-// at (col, row). A new menu ("NONAME") asks for a name first. A write that
-// fails counts as cancelled, so that nothing replaces the document.
-SaveOutcome SaveIfModified(Session& session, const std::string& name, int col, int row);
+// at (col, row). A new menu ("NONAME") asks for a name first; Escape there
+// cancels as Escape in the question does (the operator wanted the menu
+// kept). A write that fails counts as cancelled too, so that nothing
+// replaces the document. `savedAs`, when given, gets the name written.
+SaveOutcome SaveIfModified(Session& session, const std::string& name, int col, int row,
+                           std::string* savedAs = nullptr);
+
+// Makes `directory` current; when it cannot be entered the error box says
+// so, naming it as `what` ("the menu directory"). An empty directory is the
+// current one.
+bool EnterDirectory(Session& session, const std::string& directory, std::string_view what);
+inline bool EnterMenuDirectory(Session& session) {
+  return EnterDirectory(session, session.bbs.menuDirectory, "The menu directory");
+}
 
 // The emergency copy, written when the program has to end with unsaved
 // changes (a hang-up, SIGTERM): the document as a menu file named after it
@@ -36,11 +49,16 @@ std::string EmergencyCopyName(const std::string& fileName);
 // file, waits in the menu directory; its name when one does.
 std::optional<std::string> NewerEmergencyCopy(Session& session);
 
-// The " Save Name " entry box of the save questions, pre-filled with
-// NONAME.MNU; returns the name with its extension forced to MNU, or nothing
-// on Escape. A name that exists in the menu directory is taken only after
-// "File Exist.Overwrite ? (Y/N)" is answered Y (5 columns right, 2 rows
-// down of the box); any other answer asks for the name again.
+// A menu name asked for in the entry box `box` (which must leave the box
+// open, close false); returns the name with its extension forced to MNU, or
+// nothing on Escape. A name that exists in the menu directory is taken only
+// after "File Exist.Overwrite ? (Y/N)" is answered Y (5 columns right, 2
+// rows down of the box); any other answer asks for the name again. The
+// file `own` (the document's own) is written over without a question.
+std::optional<std::string> AskMenuName(Session& session, EntryBoxOptions box, const std::string& own = {});
+
+// The " Save Name " entry box of the save questions at (col, row),
+// pre-filled with NONAME.MNU (AskMenuName).
 std::optional<std::string> AskSaveName(Session& session, int col, int row);
 
 }  // namespace kestrel

@@ -4,6 +4,7 @@
 // only; the operations live with the features that own them.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "screen/Ui.h"
 
 namespace kestrel {
+
+inline constexpr int kMenuStackSize = 50;
 
 struct Session {
   Session(Ui& ui, Dos& dos) : ui(ui), dos(dos) {}
@@ -33,10 +36,15 @@ struct Session {
   ListState list;
   ReplaceState replace;  // the values of the last Data, Flags and Security replace
 
-  // Where work goes outside the program: the command interpreter of the
-  // editors (the program sets $COMSPEC, $SHELL or /bin/sh), and where
-  // listings are printed (--printer, $KESTREL_PRINTER or "|lp"; empty: no
-  // printer, which a listing says).
+  // The gosub stack of menu navigation: the menus left on the way down,
+  // entry i (1..menuStackDepth) in menuStack[i - 1], each name whole.
+  std::array<std::string, kMenuStackSize> menuStack;
+  int menuStackDepth = 0;
+
+  // Where work goes outside the program: the command interpreter of the Os
+  // shell and the editors (the program sets $COMSPEC, $SHELL or /bin/sh),
+  // and where listings are printed (--printer, $KESTREL_PRINTER or "|lp";
+  // empty: no printer, which a listing says).
   Shell shell{std::string("/bin/sh")};
   std::string printerDestination;
 

@@ -408,6 +408,19 @@ TEST_F(DosTest, WritesAtomicallyReplacingTheFileFoundIgnoringCase) {
   EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/New.Mnu"), "");
 }
 
+TEST_F(DosTest, AWriteThatMustNotReplaceLeavesWhatIsThereAlone) {
+  ASSERT_EQ(::symlink("nowhere", At("bbs/QBBS/MENUS/DANGLING.MNU").c_str()), 0);
+  for (const char* taken : {"MENUS\\top.mnu", "MENUS\\DANGLING.MNU", "MENUS\\OLD.MNU"}) {
+    const Result<void> written = dos.WriteFileAtomic(taken, "new", IfExists::Fail);
+    ASSERT_FALSE(written) << taken;
+    EXPECT_NE(written.error().find("already exists"), std::string::npos) << written.error();
+  }
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/TOP.MNU"), "top menu");
+  ASSERT_TRUE(dos.WriteFileAtomic("MENUS\\COPY.MNU", "copied", IfExists::Fail));
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/COPY.MNU"), "copied");
+  EXPECT_EQ(tree.Names("bbs/QBBS/MENUS").size(), 10u);  // 8 before, no temporary file left
+}
+
 TEST_F(DosTest, WritingThroughALinkReplacesTheFileItNames) {
   ASSERT_EQ(::symlink("TOP.MNU", At("bbs/QBBS/MENUS/LINK.MNU").c_str()), 0);
   ASSERT_TRUE(dos.WriteFileAtomic("MENUS\\link.mnu", "through"));

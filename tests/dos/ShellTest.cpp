@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <climits>
+#include <cstdlib>
 #include <map>
 
 #include "support/FakeEnvironment.h"
@@ -124,6 +127,82 @@ TEST(Shell, IgnoresCtrlCWhileTheChildRunsAndRestoresItAfter) {
   sigset_t mask;
   pthread_sigmask(SIG_BLOCK, nullptr, &mask);
   EXPECT_EQ(sigismember(&mask, SIGCHLD), 0);
+}
+
+TEST(Shell, KnowsTheShellsWhoseStartUpItCanExtend) {
+  const struct {
+    const char* interpreter;
+    ShellKind kind;
+  } cases[] = {{"/bin/bash", ShellKind::Bash}, {"bash", ShellKind::Bash},     {"-bash", ShellKind::Bash},
+               {"/usr/bin/zsh", ShellKind::Zsh}, {"/bin/sh", ShellKind::Posix}, {"/usr/bin/dash", ShellKind::Posix},
+               {"ash", ShellKind::Posix},       {"/usr/bin/fish", ShellKind::Other}, {"/bin/tcsh", ShellKind::Other},
+               {"/opt/bash-wrapper", ShellKind::Other}};
+  for (const auto& c : cases) EXPECT_EQ(KindOfShell(c.interpreter), c.kind) << c.interpreter;
+  EXPECT_TRUE(Shell("/bin/dash").TakesExitWord());
+  EXPECT_FALSE(Shell("/usr/bin/fish").TakesExitWord());
+  EXPECT_TRUE(ExitWordStart(ShellKind::Other, "/tmp/x", FakeEnvironment({})).files.empty());
+}
+
+// EXIT in any case leaves each shell with the status given, after the
+// operator's own start-up file ran, and their variables are theirs again.
+TEST(Shell, ExitInAnyCaseLeavesBashZshAndPosixShells) {
+  TempDir tree;
+  const std::string home = tree.Dir("home"), ours = tree.Dir("ours");
+  tree.File("home/.bashrc", "kestrel_own=bash\n");
+  tree.File("home/.zshenv", "kestrel_env=read\n");
+  tree.File("home/.zshrc", "kestrel_own=zsh\n");
+  tree.File("home/.shrc", "kestrel_own=sh\n");
+  const struct {
+    const char* interpreter;
+    ShellKind kind;
+    const char* check;  // true when the operator's start-up ran and their settings are back
+  } cases[] = {
+      {"/bin/bash", ShellKind::Bash, "[ \"$kestrel_own\" = bash ]"},
+      {"/bin/dash", ShellKind::Posix, "[ \"$kestrel_own\" = sh ] && [ \"$ENV\" = '$HOME/.shrc' ]"},
+      {"/usr/bin/zsh", ShellKind::Zsh,
+       "[ \"$kestrel_own\" = zsh ] && [ \"$kestrel_env\" = read ] && [ -z \"${ZDOTDIR+set}\" ]"},
+  };
+  for (const auto& c : cases) {
+    if (::access(c.interpreter, X_OK) != 0) {
+      ADD_FAILURE() << c.interpreter << " is not installed (tools/install-deps.sh installs it)";
+      continue;
+    }
+    const ShellStart start = ExitWordStart(c.kind, ours, FakeEnvironment({{"ENV", "$HOME/.shrc"}}));
+    EXPECT_TRUE(start.takesExit);
+    for (const auto& [name, contents] : start.files) tree.File("ours/" + name, contents);
+    for (const char* word : {"EXIT", "Exit", "eXiT", "exit"}) {
+      std::string line = "cd " + QuotedWord(tree.Path()) + " && env -u ZDOTDIR HOME=" + QuotedWord(home);
+      for (const std::string& setting : start.settings) line += " " + QuotedWord(setting);
+      line += " " + std::string(c.interpreter);
+      for (const std::string& argument : start.arguments) line += " " + QuotedWord(argument);
+      line += " -c " + QuotedWord(std::string(c.check) + " && " + word + " 7") + " </dev/null >/dev/null 2>&1";
+      const int status = std::system(line.c_str());
+      ASSERT_TRUE(WIFEXITED(status)) << line;
+      EXPECT_EQ(WEXITSTATUS(status), 7) << c.interpreter << " " << word;
+    }
+  }
+}
+
+TEST(Shell, TheInteractiveShellGetsItsStartUpFilesAndLeavesNoneBehind) {
+  TempDir tree;
+  // A shell named sh whose start-up file says EXIT at once.
+  const std::string fake = tree.File("bin/sh",
+                                     "#!/bin/dash\n"
+                                     "exec /bin/dash -i -c 'EXIT 5' </dev/null >/dev/null 2>&1\n");
+  ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
+  const std::string temporary = tree.Dir("tmp");
+  const char* before = ::getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  ::setenv("TMPDIR", temporary.c_str(), 1);
+  Result<int> status = Shell(fake).RunInteractive(tree.Path());
+  if (before) {
+    ::setenv("TMPDIR", kept.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_EQ(*status, 5);
+  EXPECT_TRUE(tree.Names("tmp").empty());
 }
 
 TEST(Shell, ReportsWhatCouldNotBeStarted) {

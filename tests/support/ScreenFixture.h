@@ -17,6 +17,13 @@ inline std::string TextOf(const TextScreen& screen, int col, int row, int count)
   return Cp437ToUtf8(screen.Text(row, col, count));
 }
 
+// Whether `text` (UTF-8) stands anywhere on one row of a screen.
+inline bool Shows(const TextScreen& screen, const std::string& text) {
+  for (int row = 1; row <= TextScreen::kRows; ++row)
+    if (TextOf(screen, 1, row, TextScreen::kColumns).find(text) != std::string::npos) return true;
+  return false;
+}
+
 class ScreenFixture : public ::testing::Test {
  protected:
   TextScreen screen;

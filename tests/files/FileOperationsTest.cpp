@@ -1,0 +1,328 @@
+#include "files/FileOperations.h"
+
+#include <sys/stat.h>
+
+#include "menu/MenuFile.h"
+#include "session/FileNameBox.h"
+#include "support/SessionFixture.h"
+
+namespace kestrel {
+namespace {
+
+using test::FixtureCommand;
+using test::FixtureMenu;
+using test::Shows;
+using test::TextOf;
+
+class FileOperationsTest : public test::SessionFixture {
+ protected:
+  FileOperationsTest() {
+    dir.File("TOP.MNU", FixtureMenu({FixtureCommand(2, "MAIN", 'M', "Main menu")}));
+    dir.File("MAIN.MNU", FixtureMenu({FixtureCommand(23, "1", 'R'), FixtureCommand(9, "", 'G')}));
+  }
+  // A menu of two commands named `name`, with unsaved changes.
+  void Edited(const std::string& name) {
+    Commands(2);
+    Doc().fileName = Doc().previousFileName = name;
+    Doc().saved = false;
+  }
+  // An executable script in the temporary directory.
+  std::string Script(const std::string& relative, const std::string& body) {
+    const std::string path = dir.File(relative, "#!/bin/sh\n" + body);
+    EXPECT_EQ(::chmod(path.c_str(), 0755), 0);
+    return path;
+  }
+};
+
+TEST_F(FileOperationsTest, LoadThenEscapeChangesNothing) {
+  Edited("MAIN.MNU");
+  ShowFileNameBox(session);
+  session.menuStackDepth = 2;
+  const auto before = Snapshot();
+  Type("<Esc>");
+  FileLoad(session);
+  EXPECT_EQ(Doc().fileName, "MAIN.MNU");
+  EXPECT_EQ(Doc().commandCount, 2);
+  EXPECT_FALSE(Doc().saved);
+  EXPECT_EQ(session.menuStackDepth, 2);
+  EXPECT_TRUE(session.fileNameBox.has_value());
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(FileOperationsTest, LoadOffersToSaveANewMenuUnderANameFirst) {
+  Edited("NONAME.MNU");
+  session.menuStackDepth = 2;
+  // The picker lists MAIN and TOP; Right, Enter: TOP. The question, then
+  // the name box, at column 15, row 6.
+  Type("<Right><Enter><Pause>y<Pause>keep<Enter>");
+  FileLoad(session);
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_EQ(TextOf(waits[0], 15, 7, 30), "│ Save menu NONAME.MNU (Y/N) │");
+  EXPECT_EQ(TextOf(waits[1], 15, 6, 1), "╔");
+  EXPECT_TRUE(Shows(waits[1], " Save Name "));
+  MenuDocument kept;
+  DecodeMenu(dir.Read("KEEP.MNU"), kept);
+  EXPECT_EQ(kept.commandCount, 2);
+  EXPECT_EQ(Doc().fileName, "TOP.MNU");
+  EXPECT_EQ(Doc().Command(1).data, "MAIN");
+  EXPECT_EQ(session.menuStackDepth, 0);
+  EXPECT_EQ(TextAt(45, 25, 9), "─────────");  // the list drawn anew, no status yet
+
+  // Escape in the name box keeps the menu: the operator wanted it saved.
+  Edited("NONAME.MNU");
+  Type("<Enter>y<Pause><Esc>");
+  FileLoad(session);
+  EXPECT_EQ(Doc().fileName, "NONAME.MNU");
+  EXPECT_FALSE(Doc().saved);
+}
+
+TEST_F(FileOperationsTest, NewAsksFirstAndEscapeKeepsTheMenu) {
+  Edited("MAIN.MNU");
+  Type("<Pause><Esc>");
+  FileNew(session);
+  EXPECT_EQ(TextOf(AtWait(), 10, 9, 28), "│ Save menu MAIN.MNU (Y/N) │");
+  EXPECT_EQ(Doc().commandCount, 2);
+  EXPECT_FALSE(Doc().saved);
+
+  Type("n");
+  FileNew(session);
+  EXPECT_EQ(Doc().fileName, "NONAME.MNU");
+  EXPECT_EQ(Doc().commandCount, 0);
+  EXPECT_TRUE(Doc().saved);
+  EXPECT_TRUE(Doc().previousFileName.empty());
+  EXPECT_EQ(AttrAt(3, 2), 0x16);  // the list, on the add row of an empty menu
+  EXPECT_EQ(AttrAt(3, 3), 0x0F);
+
+  // Nothing unsaved: no question (the script is empty).
+  FileNew(session);
+  EXPECT_EQ(Doc().fileName, "NONAME.MNU");
+}
+
+TEST_F(FileOperationsTest, SaveWritesOnlyWhatChangedAndNamesANewMenu) {
+  Commands(2);
+  Doc().fileName = "SAVED.MNU";
+  FileSave(session);
+  EXPECT_FALSE(dir.Has("SAVED.MNU"));  // no changes: nothing written
+
+  Doc().saved = false;
+  FileSave(session);
+  EXPECT_TRUE(dir.Has("SAVED.MNU"));
+  EXPECT_TRUE(Doc().saved);
+
+  Edited("NONAME");
+  Type("<Pause>fresh<Enter>");
+  FileSave(session);
+  EXPECT_EQ(TextOf(waits.back(), 10, 9, 1), "╔");
+  EXPECT_TRUE(Shows(waits.back(), " Save Name "));
+  EXPECT_EQ(TextOf(waits.back(), 12, 10, 10), "NONAME.MNU");
+  EXPECT_TRUE(dir.Has("FRESH.MNU"));
+  EXPECT_EQ(Doc().fileName, "FRESH.MNU");
+  EXPECT_EQ(Doc().previousFileName, "FRESH.MNU");
+  EXPECT_TRUE(Doc().saved);
+}
+
+TEST_F(FileOperationsTest, WriteToTakesTheNameAndAsksBeforeReplacingAnotherMenu) {
+  Edited("TOP.MNU");
+  const std::string top = dir.Read("TOP.MNU");
+  // MAIN exists: N goes back to the name, Escape leaves it as it was.
+  Type("<Pause>main<Enter><Pause>n<Pause><Esc>");
+  FileWriteTo(session);
+  ASSERT_EQ(waits.size(), 3u);
+  EXPECT_EQ(TextOf(waits[0], 10, 10, 1), "╔");
+  EXPECT_TRUE(Shows(waits[0], " New Name "));
+  EXPECT_EQ(TextOf(waits[0], 12, 11, 7), "TOP.MNU");
+  EXPECT_EQ(TextOf(waits[1], 15, 13, 32), "│ File Exist.Overwrite ? (Y/N) │");
+  EXPECT_EQ(TextOf(waits[2], 12, 11, 4), "MAIN");
+  EXPECT_EQ(Doc().fileName, "TOP.MNU");
+  EXPECT_FALSE(Doc().saved);
+  EXPECT_EQ(dir.Read("MAIN.MNU"), FixtureMenu({FixtureCommand(23, "1", 'R'), FixtureCommand(9, "", 'G')}));
+
+  Type("main<Enter>y");
+  FileWriteTo(session);
+  EXPECT_EQ(Doc().fileName, "MAIN.MNU");
+  EXPECT_EQ(Doc().previousFileName, "MAIN.MNU");
+  EXPECT_TRUE(Doc().saved);
+  EXPECT_EQ(dir.Read("MAIN.MNU"), EncodeMenu(Doc()));
+  EXPECT_EQ(dir.Read("TOP.MNU"), top);
+
+  // Onto its own file, and onto a new name: no question.
+  Doc().saved = false;
+  Doc().Command(1).data = "CHANGED";
+  Type("<Enter>");
+  FileWriteTo(session);
+  EXPECT_EQ(dir.Read("MAIN.MNU"), EncodeMenu(Doc()));
+  Type("other<Enter>");
+  FileWriteTo(session);
+  EXPECT_TRUE(dir.Has("OTHER.MNU"));
+  EXPECT_EQ(Doc().fileName, "OTHER.MNU");
+}
+
+TEST_F(FileOperationsTest, CopyMenuFileAsksForAnotherNameUntilItMayCopy) {
+  const std::string main = dir.Read("MAIN.MNU"), top = dir.Read("TOP.MNU");
+  // MAIN, then TOP: N asks again, Escape ends it.
+  Type("<Enter><Pause>top<Enter><Pause>n<Pause><Esc>");
+  FileCopyMenu(session);
+  ASSERT_EQ(waits.size(), 3u);
+  EXPECT_EQ(TextOf(waits[0], 15, 15, 1), "╔");
+  EXPECT_EQ(TextOf(waits[0], 43, 17, 1), "╝");
+  EXPECT_TRUE(Shows(waits[0], "  Copy File Name  "));
+  EXPECT_EQ(TextOf(waits[1], 20, 18, 32), "│ File Exist.Overwrite ? (Y/N) │");
+  EXPECT_TRUE(Shows(waits[1], "  Copy File Name  "));  // the name box stays under the question
+  EXPECT_EQ(TextOf(waits[2], 17, 16, 3), "   ");     // empty again
+  EXPECT_EQ(dir.Read("TOP.MNU"), top);
+  EXPECT_EQ(dir.Read("MAIN.MNU"), main);
+  EXPECT_EQ(windows.Depth(), 0u);
+
+  Type("<Enter>top<Enter>Y");
+  FileCopyMenu(session);
+  EXPECT_EQ(dir.Read("TOP.MNU"), main);
+}
+
+TEST_F(FileOperationsTest, AMenuFileIsCopiedAsItsWholeRecords) {
+  std::string odd(1000, '\0');
+  for (size_t i = 0; i < odd.size(); ++i) odd[i] = static_cast<char>(i * 7);
+  dir.File("ODD.MNU", odd);
+  Type("<Right><Enter>copy<Enter>");  // MAIN, ODD, TOP: ODD
+  FileCopyMenu(session);
+  EXPECT_EQ(dir.Read("COPY.MNU"), odd.substr(0, 5 * 167));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"COPY.MNU", "MAIN.MNU", "ODD.MNU", "TOP.MNU"}));
+}
+
+TEST_F(FileOperationsTest, CopyTextFileCopiesTheBytesInTheTextDirectory) {
+  session.bbs.textDirectory = dir.Dir("TEXT");
+  // A screen of one long line, its end marked with Ctrl-Z and a record after.
+  const std::string screenFile = std::string(300, 'x') + "\x1B[0m\x1A" "SAUCE00 record";
+  dir.File("TEXT/WELCOME.ANS", screenFile);
+  dir.File("TEXT/OLD.ASC", "old\r\n");
+  Type("<Right><Enter><Pause>old.asc<Enter><Pause>n<Esc>");  // OLD.ASC, WELCOME.ANS
+  FileCopyText(session);
+  EXPECT_EQ(TextOf(waits[0], 15, 16, 1), "╔");
+  EXPECT_EQ(TextOf(waits[1], 20, 19, 32), "│ File Exist.Overwrite ? (Y/N) │");
+  EXPECT_EQ(dir.Read("TEXT/OLD.ASC"), "old\r\n");
+
+  Type("<Right><Enter>copy.ans<Enter>");
+  FileCopyText(session);
+  EXPECT_EQ(dir.Read("TEXT/COPY.ANS"), screenFile);
+}
+
+TEST_F(FileOperationsTest, RenameNeverReplaces) {
+  const std::string main = dir.Read("MAIN.MNU"), top = dir.Read("TOP.MNU");
+  Type("<Enter><Pause>top<Enter>");
+  FileRenameMenu(session);
+  EXPECT_EQ(TextOf(waits[0], 15, 16, 1), "╔");
+  EXPECT_TRUE(Shows(waits[0], "  New File Name  "));
+  EXPECT_EQ(TextOf(waits[0], 17, 17, 8), "MAIN.MNU");
+  EXPECT_EQ(dir.Read("MAIN.MNU"), main);
+  EXPECT_EQ(dir.Read("TOP.MNU"), top);
+  EXPECT_EQ(windows.Depth(), 0u);
+
+  Type("<Enter>start<Enter>");
+  FileRenameMenu(session);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"START.MNU", "TOP.MNU"}));
+  EXPECT_EQ(dir.Read("START.MNU"), main);
+  // A host name shows in PC characters.
+  dir.File("menü.mnu");
+  Type("<End><Left><Enter><Pause><Esc>");  // START, TOP, menü, ../
+  FileRenameMenu(session);
+  EXPECT_EQ(TextOf(AtWait(), 17, 17, 9), "MENü.MNU ");
+
+  session.bbs.textDirectory = dir.Dir("TEXT");
+  dir.File("TEXT/NEWS.ASC", "news");
+  Type("<Pause><Enter><Pause>news.old<Enter>");
+  FileRenameText(session);
+  EXPECT_EQ(TextOf(waits.back(), 15, 17, 1), "╔");
+  EXPECT_EQ(dir.Names("TEXT"), (std::vector<std::string>{"NEWS.OLD"}));
+  EXPECT_TRUE(dir.Has("menü.mnu"));
+}
+
+TEST_F(FileOperationsTest, ViewTextShowsTheFileUntilAKeyArrives) {
+  session.bbs.textDirectory = dir.Dir("TEXT");
+  dir.File("TEXT/NEWS.ASC", std::string(500, 'A'));
+  int polls = 0;
+  std::optional<TextScreen> shown;  // when the key arrived
+  console.OnKeyWaiting([&] {
+    if (++polls == 100) {
+      shown = screen;
+      console.Type("q");
+    }
+  });
+  const auto before = Snapshot();
+  Type("<Enter>");
+  FileViewText(session);
+  // 99 characters, then the key that arrived stops the output and ends
+  // the view; the screen is back as it was.
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(TextOf(*shown, 1, 1, 80), std::string(80, 'A'));
+  EXPECT_EQ(TextOf(*shown, 1, 2, 20), std::string(19, 'A') + " ");
+  EXPECT_EQ(shown->At(1, 1).attr, 0x0F);
+  EXPECT_EQ(polls, 100);
+  EXPECT_EQ(console.KeysLeft(), 0u);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(dos.CurrentDirectory(), dir.Path("TEXT"));
+
+  // A Ctrl-Z ends the text; a file that cannot be read is said to be so.
+  dir.File("TEXT/NEWS.ASC", "AB\x1A" "CD");
+  console.OnKeyWaiting({});
+  Type("<Enter><Pause>x");
+  FileViewText(session);
+  EXPECT_EQ(TextOf(AtWait(), 1, 1, 4), "AB  ");
+  ASSERT_EQ(::mkfifo(dir.Path("TEXT/PIPE.ASC").c_str(), 0600), 0);
+  Type("<Right><Enter><Pause>x");  // NEWS.ASC, PIPE.ASC
+  FileViewText(session);
+  EXPECT_TRUE(Shows(AtWait(), " Error "));
+  EXPECT_TRUE(Shows(AtWait(), "FIFO"));
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(FileOperationsTest, DirectoryBrowsesFromTheStartDirectory) {
+  dir.Dir("SUB");
+  Type("<Pause><Enter><Pause><Esc>");
+  FileDirectory(session);
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_EQ(TextOf(waits[0], 10, 11, 1), "╔");
+  EXPECT_TRUE(Shows(waits[0], " Path "));
+  EXPECT_EQ(TextOf(waits[0], 12, 12, 25), (dir.Path() + "/*.*").substr(0, 25));
+  EXPECT_TRUE(Shows(waits[1], " " + dir.Path() + "/*.* "));
+  EXPECT_TRUE(Shows(waits[1], " MAIN.MNU "));
+  EXPECT_TRUE(Shows(waits[1], " SUB/ "));
+  EXPECT_EQ(dos.CurrentDirectory(), dir.Path());
+
+  session.startDirectory = "/";
+  Type("<Pause><Esc>");
+  FileDirectory(session);
+  EXPECT_EQ(TextOf(AtWait(), 12, 12, 5), "/*.* ");
+}
+
+TEST_F(FileOperationsTest, OsShellRunsInTheStartDirectoryAndSaysHowToLeave) {
+  session.startDirectory = dir.Dir("START");
+  Script("bin/fish", "pwd > \"$0.where\"; echo \"$#\" > \"$0.args\"\n");
+  Script("bin/bash", "printf '%s|' \"$@\" > \"$0.args\"\n");
+  const auto before = Snapshot();
+  session.shell = Shell(dir.Path("bin/fish"));
+  FileOsShell(session);
+  EXPECT_EQ(dir.Read("bin/fish.where"), dir.Path("START") + "\n");
+  EXPECT_EQ(dir.Read("bin/fish.args"), "0\n");
+  EXPECT_EQ(console.Suspensions(), 1);
+  EXPECT_EQ(console.Printed(),
+            (std::vector<std::string>{"Type `EXIT` to return to kestrel", "(in fish, type exit)"}));
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(screen.GetCursorShape(), CursorShape::Hidden);
+
+  // A bash gets our start-up file, which makes EXIT leave it.
+  session.shell = Shell(dir.Path("bin/bash"));
+  FileOsShell(session);
+  EXPECT_EQ(console.Printed().back(), "Type `EXIT` to return to kestrel");
+  const std::string args = dir.Read("bin/bash.args");
+  EXPECT_EQ(args.find("--rcfile|"), 0u) << args;
+  EXPECT_NE(args.find("/bashrc|-i|"), std::string::npos) << args;
+
+  // One that cannot start is reported on the screen it came back to.
+  session.shell = Shell(dir.Path("bin/none"));
+  Type("<Pause>x");
+  FileOsShell(session);
+  EXPECT_TRUE(Shows(AtWait(), "cannot start"));
+  EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
+}  // namespace kestrel

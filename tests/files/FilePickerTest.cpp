@@ -1,0 +1,239 @@
+#include "files/FilePicker.h"
+
+#include "support/SessionFixture.h"
+
+namespace kestrel {
+namespace {
+
+using test::TextOf;
+
+class FilePickerTest : public test::SessionFixture {
+ protected:
+  std::string Pick(std::string_view keys, std::string_view pattern = "*.MNU", PickMode mode = PickMode::BaseNames) {
+    Type(keys);
+    return PickFile(ui, dos, pattern, mode);
+  }
+  // The 15 columns of cell `slot` (0..35) of a screen.
+  static std::string CellAt(const TextScreen& s, int slot) {
+    return TextOf(s, 11 + slot % 4 * 15, 11 + slot / 4, 15);
+  }
+  static Attr CellAttr(const TextScreen& s, int slot) { return s.At(11 + slot % 4 * 15, 11 + slot / 4).attr; }
+  void Files(int count) {
+    for (int i = 1; i <= count; ++i) dir.File((i < 10 ? "F0" : "F") + std::to_string(i) + ".MNU");
+  }
+};
+
+TEST_F(FilePickerTest, FilesSortedThenTheParentAndSubdirectoriesInTheirWindow) {
+  for (const char* name : {"B.MNU", "C.MNU", "A.MNU", "NOTES.TXT"}) dir.File(name);
+  dir.Dir("SUB");
+  EXPECT_EQ(Pick("<Pause><Right><Enter>"), "B");
+  const TextScreen& s = waits.front();
+  const std::string top = TextOf(s, 10, 10, 63);
+  EXPECT_EQ(top.find("┌─"), 0u);
+  EXPECT_NE(top.find("─ " + dir.Path() + "/*.MNU ─"), std::string::npos) << top;
+  EXPECT_EQ(TextOf(s, 11, 11, 61), " A              B              C              ../            ");
+  EXPECT_EQ(TextOf(s, 11, 12, 16), " SUB/           ");
+  EXPECT_EQ(CellAttr(s, 0), 0x78);
+  EXPECT_EQ(CellAttr(s, 1), 0x5E);
+  EXPECT_EQ(s.At(71, 19).attr, 0x5E);
+  EXPECT_EQ(s.At(10, 10).attr, 0x7E);
+  EXPECT_EQ(TextOf(s, 10, 20, 1), "└");
+  EXPECT_EQ(s.GetCursorShape(), CursorShape::Hidden);
+  // Afterwards: the screen as it was, the output window from row 2.
+  EXPECT_EQ(windows.Depth(), 0u);
+  EXPECT_EQ(TextAt(11, 11, 3), "   ");
+  EXPECT_EQ(screen.Window(), (Rect{1, 2, 80, 25}));
+}
+
+TEST_F(FilePickerTest, MovingTheHighlightRedrawsTwoCellsAndScrollingOneRow) {
+  Files(40);
+  std::vector<long> written;  // cells written since the wait before
+  console.OnWait([&] {
+    written.push_back(screen.WritesSinceMark());
+    waits.push_back(screen);
+    screen.MarkWrites();
+  });
+  // Right: two cells. Down eight times to the last row shown, then once
+  // more: the list scrolls by a row.
+  Type("<Pause><Right><Pause><Down><Down><Down><Down><Down><Down><Down><Down><Pause><Down><Pause><Esc>");
+  EXPECT_EQ(PickFile(ui, dos, "*.MNU", PickMode::BaseNames), kPickCancelled);
+  ASSERT_EQ(written.size(), 4u);
+  EXPECT_EQ(written[1], 2 * 15);
+  EXPECT_EQ(written[3], 61 + 4 * 15 + 2 * 15);  // the freed row, its four cells, the two highlights
+  const TextScreen& scrolled = waits.back();
+  EXPECT_EQ(CellAt(scrolled, 0), " F05           ");  // entry 5 on top now
+  EXPECT_EQ(CellAt(scrolled, 33), " F38           ");
+  EXPECT_EQ(CellAttr(scrolled, 33), 0x78);
+  EXPECT_EQ(CellAttr(scrolled, 29), 0x5E);
+}
+
+TEST_F(FilePickerTest, TheRootOfADriveHasNoParentAndAnEmptyListPicksNothing) {
+  dir.Dir("c/EMPTY");
+  DriveMap drives;
+  ASSERT_TRUE(drives.Set('C', dir.Path("c")));
+  Dos rooted(drives, dir.Path("c"));
+  dir.File("c/TOP.MNU");
+  Type("<Pause><Right><Right><Enter><Pause><Enter><Esc>");
+  EXPECT_EQ(PickFile(ui, rooted, "*.MNU", PickMode::BaseNames), kPickCancelled);
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_EQ(TextOf(waits[0], 11, 11, 30), " TOP            EMPTY/        ");
+  // In EMPTY: the parent only, no file.
+  EXPECT_EQ(TextOf(waits[1], 11, 11, 30), " ../                          ");
+
+  dir.Dir("void");
+  Dos empty(drives, dir.Path("c"));
+  ASSERT_TRUE(empty.MapDrive('D', dir.Path("void")));
+  ASSERT_TRUE(empty.SetCurrentDirectory("D:\\"));
+  Type("<Pause><Enter><Down><End><Esc>");
+  EXPECT_EQ(PickFile(ui, empty, "*.*", PickMode::FullNames), kPickCancelled);
+  EXPECT_EQ(TextOf(waits.back(), 11, 11, 61), std::string(61, ' '));
+  EXPECT_EQ(empty.CurrentDirectory(), dir.Path("void"));
+}
+
+TEST_F(FilePickerTest, WalksIntoSubdirectoriesAndReturnsTheirPath) {
+  dir.File("sub/Deep.mnu");
+  dir.File("TOP.MNU");
+  // TOP, ../, sub/: into sub, the file there is chosen with its directory.
+  EXPECT_EQ(Pick("<Right><Right><Enter><Pause><Enter>"), dir.Path("sub") + "/DEEP");
+  EXPECT_NE(TextOf(waits.front(), 10, 10, 63).find(dir.Path("sub") + "/*.MNU"), std::string::npos);
+  EXPECT_EQ(dos.CurrentDirectory(), dir.Path());
+  // Up again with ../, and the first entry there.
+  EXPECT_EQ(Pick("<Right><Right><Enter><Right><Enter><Enter>"), "TOP");
+}
+
+TEST_F(FilePickerTest, EntriesKeepWholeNamesAndShowThemCut) {
+  for (const char* name : {"README", "TOP.MNU", "a.b.mnu", "averyverylongmenuname.mnu", "menü.mnu"}) dir.File(name);
+  dir.Dir("a-rather-long-directory");
+  Type("<Pause><Esc>");
+  EXPECT_EQ(PickFile(ui, dos, "*.*", PickMode::BaseNames), kPickCancelled);
+  // Sorted by their bytes: README, TOP, a.b, averyvery..., menü; the
+  // directories after them; a long name cut with "»".
+  EXPECT_EQ(TextOf(AtWait(), 11, 11, 60), " README         TOP            a.b            averyverylong»");
+  EXPECT_EQ(TextOf(AtWait(), 11, 12, 45), " menü           ../            a-rather-lon»/");
+  // Chosen, the whole name comes back, upper-cased.
+  EXPECT_EQ(Pick("<Right><Right><Enter>"), "AVERYVERYLONGMENUNAME");
+  EXPECT_EQ(Pick("<Right><Enter>"), "A.B");
+  EXPECT_EQ(Pick("<End><Left><Left><Enter>", "*.*", PickMode::FullNames), "MENü.MNU");
+}
+
+TEST_F(FilePickerTest, AltLetterJumpsToTheNextEntryOfThatInitialAndWraps) {
+  for (const char* name : {"A.MNU", "MA.MNU", "MB.MNU", "MC.MNU", "X.MNU"}) dir.File(name);
+  const struct {
+    const char* keys;
+    const char* chosen;
+  } cases[] = {
+      {"<Alt-M><Enter>", "MA"},
+      {"<Alt-M><Alt-M><Enter>", "MB"},
+      {"<End><Left><Left><Alt-M><Enter>", "MA"},  // from MC, the last M: round to the first
+      {"<Alt-X><Alt-Q><Enter>", "X"},  // no Q: the highlight stays
+      {"<Right><Alt-A><Enter>", "A"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Pick(c.keys), c.chosen) << c.keys;
+}
+
+TEST_F(FilePickerTest, ATypedNameIsTakenWhenTheFileExists) {
+  dir.File("top.mnu");
+  dir.File("NOTES.TXT");
+  // x and YZ: no such menu, the list stays; t and op: TOP.MNU.
+  EXPECT_EQ(Pick("x<Pause>yz<Enter><Pause>top<Pause><Enter>"), "TOP");
+  ASSERT_EQ(waits.size(), 3u);
+  EXPECT_EQ(TextOf(waits[0], 30, 14, 21), "╔═══════════════════╗");
+  EXPECT_EQ(TextOf(waits[0], 32, 15, 15), "X              ");
+  EXPECT_EQ(waits[0].At(32, 15).attr, 0x70);
+  EXPECT_EQ(waits[0].CursorColumn(), 33);
+  EXPECT_EQ(TextOf(waits[1], 30, 14, 21), std::string(21, ' '));  // the box is gone, the list open
+  EXPECT_EQ(waits[1].At(30, 14).attr, 0x5E);
+  EXPECT_EQ(TextOf(waits[2], 32, 15, 15), "TOP            ");
+  // Full names as typed; characters that cannot start a name do nothing.
+  EXPECT_EQ(Pick(".=+notes.txt<Enter>", "*.*", PickMode::FullNames), "NOTES.TXT");
+  EXPECT_EQ(Pick("q<Esc><Esc>"), kPickCancelled);
+}
+
+TEST_F(FilePickerTest, ThirtySevenEntriesMakeTwoPages) {
+  Files(36);  // and the parent, the 37th
+  EXPECT_EQ(Pick("<PgDn><Pause><PgUp><Pause><End><Pause><Esc>"), kPickCancelled);
+  ASSERT_EQ(waits.size(), 3u);
+  EXPECT_EQ(CellAt(waits[0], 0), " ../           ");  // alone on the second page
+  EXPECT_EQ(CellAttr(waits[0], 0), 0x78);
+  EXPECT_EQ(CellAt(waits[0], 1), std::string(15, ' '));
+  EXPECT_EQ(CellAt(waits[0], 35), std::string(15, ' '));
+  EXPECT_EQ(CellAt(waits[1], 0), " F01           ");
+  EXPECT_EQ(CellAttr(waits[1], 0), 0x78);
+  EXPECT_EQ(CellAt(waits[2], 0), " F05           ");  // End: entry 37 on the last row
+  EXPECT_EQ(CellAt(waits[2], 32), " ../           ");
+  EXPECT_EQ(CellAttr(waits[2], 32), 0x78);
+}
+
+TEST_F(FilePickerTest, ADirectoryThatCannotBeEnteredIsReportedAndTheListStays) {
+  dir.File("A.MNU");
+  dir.Dir("GONE");
+  console.OnWait([&] {
+    waits.push_back(screen);
+    if (waits.size() == 1) std::filesystem::remove(dir.Path("GONE"));
+  });
+  EXPECT_EQ(Pick("<Right><Right><Pause><Enter><Pause>x<Pause><Left><Left><Enter>"), "A");
+  ASSERT_EQ(waits.size(), 3u);
+  EXPECT_TRUE(test::Shows(waits[1], " Error "));
+  EXPECT_TRUE(test::Shows(waits[1], "GONE"));
+  EXPECT_EQ(CellAt(waits[2], 2), " GONE/         ");
+  EXPECT_EQ(CellAttr(waits[2], 2), 0x78);
+}
+
+TEST(PickerView, MovesAsTheKeysSay) {
+  const struct {
+    int count, first, highlight;
+    Key key;
+    int toFirst, toHighlight;
+    PickerRedraw redraw;
+  } cases[] = {
+      {10, 1, 3, keys::Up, 1, 3, PickerRedraw::None},        // on the first row
+      {10, 1, 7, keys::Up, 1, 3, PickerRedraw::Cells},
+      {10, 1, 6, keys::Down, 1, 10, PickerRedraw::Cells},    // 6 < 10 - 3
+      {10, 1, 7, keys::Down, 1, 7, PickerRedraw::None},      // no entry below
+      {10, 1, 4, keys::Right, 1, 5, PickerRedraw::Cells},    // along the rows
+      {10, 1, 10, keys::Right, 1, 10, PickerRedraw::None},
+      {10, 1, 1, keys::Left, 1, 1, PickerRedraw::None},
+      {40, 1, 36, keys::Right, 5, 37, PickerRedraw::ScrollUp},
+      {40, 5, 5, keys::Left, 1, 4, PickerRedraw::ScrollDown},
+      {40, 5, 7, keys::Up, 1, 3, PickerRedraw::ScrollDown},
+      {40, 9, 20, keys::Home, 1, 1, PickerRedraw::Page},
+      {37, 1, 2, keys::End, 5, 37, PickerRedraw::Page},
+      {100, 61, 70, keys::End, 65, 100, PickerRedraw::Page},
+      {100, 69, 80, keys::End, 69, 100, PickerRedraw::Page},  // already further down
+      {100, 37, 50, keys::PgUp, 1, 14, PickerRedraw::Page},
+      {100, 5, 20, keys::PgUp, 1, 16, PickerRedraw::Page},    // not above the first entry
+      {100, 1, 23, keys::PgUp, 1, 3, PickerRedraw::Cells},    // on the first page: to its first row
+      {100, 1, 10, keys::PgDn, 37, 46, PickerRedraw::Page},
+      {37, 1, 2, keys::PgDn, 33, 34, PickerRedraw::Page},      // 38 steps back to 34, before 37
+      {37, 1, 1, keys::PgDn, 37, 37, PickerRedraw::Page},
+      {36, 1, 1, keys::PgDn, 33, 33, PickerRedraw::Page},
+      {0, 1, 1, keys::End, 1, 1, PickerRedraw::None},
+  };
+  for (const auto& c : cases) {
+    PickerView view{c.count, c.first, c.highlight};
+    EXPECT_EQ(MovePicker(view, c.key), c.redraw) << c.count << " " << c.first << " " << c.highlight << " " << c.key;
+    EXPECT_EQ(view.first, c.toFirst) << c.count << " " << c.first << " " << c.highlight << " " << c.key;
+    EXPECT_EQ(view.highlight, c.toHighlight) << c.count << " " << c.first << " " << c.highlight << " " << c.key;
+  }
+}
+
+TEST(PickerPattern, SplitsOffTheDirectory) {
+  const struct {
+    const char* pattern;
+    const char* directory;
+    const char* files;
+  } cases[] = {
+      {"*.MNU", "", "*.MNU"},          {"C:\\QBBS\\*.MNU", "C:\\QBBS\\", "*.MNU"},
+      {"\\", "\\", "*.*"},            {"/srv/bbs/", "/srv/bbs/", "*.*"},
+      {"C:*.A??", "C:", "*.A??"},      {"", "", "*.*"},
+      {"sub/x.mnu", "sub/", "x.mnu"},
+  };
+  for (const auto& c : cases) {
+    const PickPattern parts = SplitPickPattern(c.pattern);
+    EXPECT_EQ(parts.directory, c.directory) << c.pattern;
+    EXPECT_EQ(parts.files, c.files) << c.pattern;
+  }
+}
+
+}  // namespace
+}  // namespace kestrel
