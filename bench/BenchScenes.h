@@ -98,24 +98,29 @@ std::vector<TextScreen> Waits(const char* script, Run run) {
   return waits;
 }
 
+// A menu of 50 commands, its list drawn on command 1.
+inline void ShowFullList(Session& session) {
+  ClearDocument(session.doc);
+  session.doc.fileName = "MAIN.MNU";
+  for (int j = 1; j <= 50; ++j) {
+    MenuCommand& c = session.doc.Command(j);
+    c.type = static_cast<CommandType>(1 + j % 40);
+    c.data = "MENU" + std::to_string(j) + " /F";
+    c.hotKey = static_cast<std::uint8_t>('A' + (j - 1) % 26);
+    c.security = static_cast<std::int16_t>(j * 5);
+  }
+  session.doc.commandCount = 50;
+  session.list = ListState{};
+  DrawListFrame(session);
+  RedrawListRows(session);
+}
+
 // The command list of a menu of 50 commands, on a key script.
 inline std::vector<TextScreen> ListWaits(const char* script) {
   return Waits(script, [](Ui& ui) {
     Dos dos(DriveMap{}, "/");
     Session session(ui, dos);
-    ClearDocument(session.doc);
-    session.doc.fileName = "MAIN.MNU";
-    for (int j = 1; j <= 50; ++j) {
-      MenuCommand& c = session.doc.Command(j);
-      c.type = static_cast<CommandType>(1 + j % 40);
-      c.data = "MENU" + std::to_string(j) + " /F";
-      c.hotKey = static_cast<std::uint8_t>('A' + (j - 1) % 26);
-      c.security = static_cast<std::int16_t>(j * 5);
-    }
-    session.doc.commandCount = 50;
-    session.list = ListState{};
-    DrawListFrame(session);
-    RedrawListRows(session);
+    ShowFullList(session);
     EditCommandList(session);
   });
 }

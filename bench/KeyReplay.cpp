@@ -59,18 +59,7 @@ int main() {
   Ui ui{screen, console, windows};
   Dos dos(DriveMap{}, "/");
   Session session(ui, dos);
-  ClearDocument(session.doc);
-  session.doc.fileName = "MAIN.MNU";
-  for (int j = 1; j <= 50; ++j) {
-    MenuCommand& c = session.doc.Command(j);
-    c.type = static_cast<CommandType>(1 + j % 40);
-    c.data = "MENU" + std::to_string(j) + " /F";
-    c.hotKey = static_cast<std::uint8_t>('A' + (j - 1) % 26);
-    c.security = static_cast<std::int16_t>(j * 5);
-  }
-  session.doc.commandCount = 50;
-  DrawListFrame(session);
-  RedrawListRows(session);
+  ShowFullList(session);
   tty.Console().Present();
   tty.TakeSent();
   ReplayKeys(session);
