@@ -79,8 +79,9 @@ void BM_ReadMenuFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMenuFile)->Unit(benchmark::kMicrosecond);
 
-// Loading a menu as the command list does: the readable check, then the
-// read, in a menu directory of 500 files, the name in another case.
+// Loading a menu as the command list does (the file opened, its name found
+// once, then read), in a menu directory of 500 files, the name in another
+// case.
 void BM_LoadMenuInBusyDirectory(benchmark::State& state) {
   TempDirectory dir;
   Dos dos(DriveMap{}, dir.Path());
@@ -91,8 +92,9 @@ void BM_LoadMenuInBusyDirectory(benchmark::State& state) {
   MenuDocument read;
   read.fileName = "MAIN.MNU";
   for (auto _ : state) {
-    if (!dos.CheckReadable(read.fileName)) state.SkipWithError("not readable");
-    if (!ReadMenuFile(dos, read)) state.SkipWithError("read failed");
+    auto opened = dos.Open(read.fileName);
+    if (!opened) state.SkipWithError("not readable");
+    if (!ReadMenuFile(*opened, read)) state.SkipWithError("read failed");
   }
 }
 BENCHMARK(BM_LoadMenuInBusyDirectory)->Unit(benchmark::kMicrosecond);
