@@ -40,8 +40,9 @@ struct KeyRow {
 // Every terminal key Kestrel knows, in one table.
 std::span<const KeyRow> KeyTable();
 
-// What the terminal library knows about keys; the terminal backend answers
-// from terminfo, tests answer from a made-up terminal.
+// What is known about a terminal's keys: its capabilities, and the codes its
+// sequences are bound to. DecoderForTerminal answers from terminfo with
+// codes of its own; tests answer from a made-up terminal.
 class TerminalKeySource {
  public:
   virtual ~TerminalKeySource() = default;
@@ -70,8 +71,8 @@ KeyCodeMap BindKeyTable(TerminalKeySource& source);
 // columns each): "Ctrl-PgUp, Ctrl-PgDn   Alt-PgUp, Alt-PgDn".
 std::vector<std::string> KeyAlternativesHelp();
 
-// One event read from the terminal: a key code of the terminal library, or a
-// typed character.
+// One event read from the terminal: the code a key sequence is bound to, or
+// a typed character.
 struct TerminalInput {
   enum class Kind : std::uint8_t { KeyCode, Character };
   Kind kind = Kind::Character;
