@@ -79,6 +79,26 @@ void BM_ReadMenuFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMenuFile)->Unit(benchmark::kMicrosecond);
 
+// Loading a menu as the command list does (the file opened, its name found
+// once, then read), in a menu directory of 500 files, the name in another
+// case.
+void BM_LoadMenuInBusyDirectory(benchmark::State& state) {
+  TempDirectory dir;
+  Dos dos(DriveMap{}, dir.Path());
+  for (int i = 0; i < 500; ++i)
+    if (!dos.WriteFileAtomic("OTHER" + std::to_string(i) + ".MNU", "x")) std::abort();
+  MenuDocument doc = FullMenu();
+  if (!WriteMenuFile(dos, doc, "main.mnu", dir.Path())) std::abort();
+  MenuDocument read;
+  read.fileName = "MAIN.MNU";
+  for (auto _ : state) {
+    auto opened = dos.Open(read.fileName);
+    if (!opened) state.SkipWithError("not readable");
+    if (!ReadMenuFile(*opened, read)) state.SkipWithError("read failed");
+  }
+}
+BENCHMARK(BM_LoadMenuInBusyDirectory)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace kestrel
 

@@ -1,71 +1,24 @@
 // PresenterBench: what presenting the screen costs, in time and in bytes
-// sent, against a terminal in memory (ncurses writing to a memfd that is
-// counted and emptied now and then). Four cases: nothing changed, one row
-// changed, a new screen (backdrop and window all changed, bar a few frame
-// cells), and the forced repaint of every cell after Resume.
+// sent, against a terminal in memory (a memfd that is counted and emptied
+// now and then). Four made-up cases: nothing changed, one row changed, a
+// new screen (backdrop and window all changed, bar a few frame cells), and
+// the forced repaint of every cell after Resume. Then the scenes of real
+// work (BenchScenes.h), each presented back and forth, with the least bytes
+// that say the same change beside the bytes sent.
 #include <benchmark/benchmark.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "BenchScenes.h"
 #include "screen/Terminal.h"
 #include "screen/Window.h"
 
 namespace kestrel {
 namespace {
 
-// A terminal that is only memory: keys from an empty pipe, output to a memfd.
-class MemoryTerminal {
- public:
-  explicit MemoryTerminal(TextScreen& screen, const char* type = "xterm-256color") {
-    if (pipe(keys_) != 0) std::abort();
-    const int out = memfd_create("kestrel-bench-tty", MFD_CLOEXEC);
-    if (out < 0) std::abort();
-    in_ = fdopen(keys_[0], "r");
-    out_ = fdopen(out, "w+");
-    TerminalOptions options;
-    options.input = in_;
-    options.output = out_;
-    options.type = type;
-    options.catchSignals = false;
-    options.rows = TextScreen::kRows;
-    options.columns = TextScreen::kColumns;
-    options.monochrome = false;
-    console_ = std::make_unique<TerminalConsole>(screen, options);
-  }
-  ~MemoryTerminal() {
-    console_.reset();
-    std::fclose(in_);
-    close(keys_[1]);
-    std::fclose(out_);
-  }
-
-  TerminalConsole& Console() { return *console_; }
-
-  // Bytes sent since the last call; the memfd is emptied when it grows big.
-  long TakeSent() {
-    const int fd = fileno(out_);
-    const long at = lseek(fd, 0, SEEK_CUR);
-    const long sent = at - counted_;
-    counted_ = at;
-    if (at > (16L << 20)) {
-      if (ftruncate(fd, 0) != 0) std::abort();
-      lseek(fd, 0, SEEK_SET);
-      counted_ = 0;
-    }
-    return sent;
-  }
-
- private:
-  int keys_[2] = {-1, -1};
-  std::FILE* in_ = nullptr;
-  std::FILE* out_ = nullptr;
-  std::unique_ptr<TerminalConsole> console_;
-  long counted_ = 0;
-};
+using bench::MemoryTerminal;
 
 // A busy screen: a framed window over a patterned backdrop, as menus look.
 void DrawBusyScreen(TextScreen& screen, int variant) {
@@ -155,6 +108,59 @@ void BM_RepaintAfterResume(benchmark::State& state) {
   Report(state, bytes);
 }
 BENCHMARK(BM_RepaintAfterResume);
+
+// A scene presented back and forth: "bytes" per present against "least",
+// the least bytes for the same change (both directions averaged).
+void BM_Scene(benchmark::State& state, size_t index) {
+  static const std::vector<bench::Scene> scenes = bench::Scenes();
+  const bench::Scene& scene = scenes[index];
+  TextScreen screen = scene.before;
+  MemoryTerminal tty(screen);
+  tty.Console().Present();
+  screen = scene.after;
+  tty.Console().Present();
+  tty.TakeSent();
+  bool flip = false;
+  for (auto _ : state) {
+    screen = flip ? scene.after : scene.before;
+    flip = !flip;
+    tty.Console().Present();
+  }
+  Report(state, tty.TakeSent());
+  const double least =
+      (bench::LeastBytes(scene.before, scene.after) + bench::LeastBytes(scene.after, scene.before)) / 2.0;
+  state.counters["least"] = least;
+  state.SetLabel(scene.name);
+}
+BENCHMARK_CAPTURE(BM_Scene, BarMove, 0);
+BENCHMARK_CAPTURE(BM_Scene, NewPage, 1);
+BENCHMARK_CAPTURE(BM_Scene, OneRowScroll, 2);
+BENCHMARK_CAPTURE(BM_Scene, TypedCharacter, 3);
+
+// The typed character in the direction it is typed: the bytes of the
+// second character, the field's look already in force.
+void BM_TypedForward(benchmark::State& state) {
+  static const std::vector<bench::Scene> scenes = bench::Scenes();
+  const bench::Scene& scene = scenes[3];
+  TextScreen screen = scene.before;
+  MemoryTerminal tty(screen);
+  long bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    screen = scene.before;
+    tty.Console().Present();
+    tty.TakeSent();
+    screen = scene.after;
+    state.ResumeTiming();
+    tty.Console().Present();
+    state.PauseTiming();
+    bytes += tty.TakeSent();
+    state.ResumeTiming();
+  }
+  Report(state, bytes);
+  state.counters["least"] = static_cast<double>(bench::LeastBytes(scene.before, scene.after));
+}
+BENCHMARK(BM_TypedForward);
 
 }  // namespace
 }  // namespace kestrel

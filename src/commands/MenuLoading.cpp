@@ -29,19 +29,29 @@ bool Load(Session& session, const std::string* name) {
                                   ? PickFile(session.ui, session.dos, "*.MNU", PickMode::BaseNames) + ".MNU"
                                   : MenuFileName(*name);
   if (newName == std::string(kPickCancelled) + ".MNU") return false;
-  if (auto readable = session.dos.CheckReadable(newName); !readable) {
+  // The name is found once: opened now, read after the save question.
+  auto opened = session.dos.Open(newName);
+  if (!opened) {
     // A menu that is not there is no news; one that is there but cannot be
     // read (a directory, a dangling link, a loop of links) is.
-    if (interactive || session.dos.Exists(newName)) ErrorBox(session.ui, readable.error() + " - the menu was not loaded.");
+    if (interactive || session.dos.Exists(newName)) ErrorBox(session.ui, opened.error() + " - the menu was not loaded.");
     return false;
   }
   std::string savedAs = doc.previousFileName;
-  if (SaveIfModified(session, doc.previousFileName, 15, 6, &savedAs) == SaveOutcome::Cancelled) return false;
+  const SaveOutcome saved = SaveIfModified(session, doc.previousFileName, 15, 6, &savedAs);
+  if (saved == SaveOutcome::Cancelled) return false;
+  // The save may have replaced this very file (the same menu loaded again):
+  // what is read is what is there now.
+  if (saved == SaveOutcome::Saved) opened = session.dos.Open(newName);
+  if (!opened) {
+    ErrorBox(session.ui, opened.error());
+    return false;
+  }
 
   MenuDocument loaded;
   loaded.text = doc.text;  // lines the file leaves empty keep their colours
   loaded.fileName = newName;
-  const auto read = ReadMenuFile(session.dos, loaded);
+  const auto read = ReadMenuFile(*opened, loaded);
   if (!read) {
     ErrorBox(session.ui, read.error());
     return false;

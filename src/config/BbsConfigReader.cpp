@@ -79,8 +79,9 @@ BbsReadOutcome ReadBbsConfiguration(Dos& dos, const std::string& quickBbsDirecto
   };
 
   const std::string configPath = Joined(base, "CONFIG.BBS");
-  if (!dos.CanRead(configPath)) return missing(BbsReadOutcome::Failure::ConfigMissing, "CONFIG.BBS");
-  auto bytes = dos.ReadFile(configPath, kConfigBbsSize);
+  auto configFile = dos.Open(configPath);  // the name found once
+  if (!configFile) return missing(BbsReadOutcome::Failure::ConfigMissing, "CONFIG.BBS");
+  auto bytes = configFile->Read(kConfigBbsSize);
   if (!bytes) {
     out.failure = BbsReadOutcome::Failure::Unusable;
     out.message = bytes.error();
@@ -95,11 +96,12 @@ BbsReadOutcome ReadBbsConfiguration(Dos& dos, const std::string& quickBbsDirecto
   BbsConfig config = ParseConfigBbs(*bytes);
 
   const std::string limitsPath = Joined(base, "LIMITS.CTL");
-  if (!dos.CanRead(limitsPath)) return missing(BbsReadOutcome::Failure::LimitsMissing, "LIMITS.CTL");
+  auto limitsFile = dos.Open(limitsPath);
+  if (!limitsFile) return missing(BbsReadOutcome::Failure::LimitsMissing, "LIMITS.CTL");
   TextReadOptions text;
   text.maxLineLength = kLimitsLineMax;
   text.maxLines = kMaxLevels;
-  auto lines = dos.ReadLines(limitsPath, text);
+  auto lines = Dos::ReadLines(*limitsFile, text);
   if (!lines) {
     out.failure = BbsReadOutcome::Failure::Unusable;
     out.message = lines.error();

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "dos/DosPath.h"
 #include "dos/HostIo.h"
@@ -345,11 +346,57 @@ bool Dos::IsDirectory(std::string_view path) const {
 bool Dos::CanRead(std::string_view path) const { return CheckReadable(path).ok(); }
 
 Result<void> Dos::CheckReadable(std::string_view path) const {
+  auto opened = Open(path);
+  if (!opened) return Error{opened.error()};
+  return Ok();
+}
+
+Result<OpenedFile> Dos::Open(std::string_view path) const {
   auto host = Resolve(path);
   if (!host) return Error{host.error()};
   auto opened = OpenRegularFile(path, *host);
   if (!opened) return Error{opened.error()};
-  return Ok();
+  return OpenedFile(opened->Release(), std::string(path), std::move(*host));
+}
+
+OpenedFile::OpenedFile(int fd, std::string given, std::string host)
+    : fd_(fd), given_(std::move(given)), host_(std::move(host)) {}
+
+OpenedFile::OpenedFile(OpenedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), given_(std::move(other.given_)), host_(std::move(other.host_)) {}
+
+OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    given_ = std::move(other.given_);
+    host_ = std::move(other.host_);
+  }
+  return *this;
+}
+
+OpenedFile::~OpenedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<std::string> OpenedFile::Read(std::size_t maxBytes) const {
+  struct stat st;
+  std::string bytes;
+  if (::fstat(fd_, &st) == 0 && st.st_size > 0) {
+    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
+  }
+  char buffer[65536];
+  while (bytes.size() < maxBytes) {
+    const std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
+    ssize_t got = ::pread(fd_, buffer, want, static_cast<off_t>(bytes.size()));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Failure("cannot read", given_, host_, ErrnoText(errno));
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
 }
 
 bool Dos::IsDriveRoot(const std::string& hostDirectory) const {
@@ -461,28 +508,9 @@ Result<void> Dos::RemoveFile(std::string_view path) const {
 }
 
 Result<std::string> Dos::ReadFile(std::string_view path, std::size_t maxBytes) const {
-  auto host = Resolve(path);
-  if (!host) return Error{host.error()};
-  auto opened = OpenRegularFile(path, *host);
+  auto opened = Open(path);
   if (!opened) return Error{opened.error()};
-  const Fd fd = std::move(*opened);
-  struct stat st;
-  std::string bytes;
-  if (::fstat(fd.Get(), &st) == 0 && st.st_size > 0) {
-    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
-  }
-  char buffer[65536];
-  while (bytes.size() < maxBytes) {
-    const std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
-    ssize_t got = ::read(fd.Get(), buffer, want);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return Failure("cannot read", path, *host, ErrnoText(errno));
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  return bytes;
+  return opened->Read(maxBytes);
 }
 
 Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes, IfExists ifExists) const {
@@ -562,8 +590,14 @@ Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes,
 
 Result<ReadText> Dos::ReadLines(std::string_view path, const TextReadOptions& options,
                                 std::size_t maxBytes) const {
+  auto opened = Open(path);
+  if (!opened) return Error{opened.error()};
+  return ReadLines(*opened, options, maxBytes);
+}
+
+Result<ReadText> Dos::ReadLines(const OpenedFile& file, const TextReadOptions& options, std::size_t maxBytes) {
   const std::size_t asked = maxBytes == kWholeFile ? maxBytes : maxBytes + 1;
-  auto bytes = ReadFile(path, asked);
+  auto bytes = file.Read(asked);
   if (!bytes) return Error{bytes.error()};
   ReadText text;
   if (bytes->size() > maxBytes) {

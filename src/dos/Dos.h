@@ -67,6 +67,31 @@ struct ListFilter {
   bool includeHidden = false;  // dot-files
 };
 
+// A regular file opened for reading, its name resolved once: a load that
+// checks a file before it reads it finds the name (and opens it) once.
+class OpenedFile {
+ public:
+  OpenedFile(OpenedFile&& other) noexcept;
+  OpenedFile& operator=(OpenedFile&& other) noexcept;
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+  ~OpenedFile();
+
+  // At most `maxBytes` of the file's bytes, from its start. A caller that
+  // must know whether the file is longer asks for one byte more than it keeps.
+  Result<std::string> Read(std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) const;
+  // The host path the name was resolved to.
+  const std::string& HostPath() const { return host_; }
+
+ private:
+  friend class Dos;
+  OpenedFile(int fd, std::string given, std::string host);
+
+  int fd_ = -1;
+  std::string given_;  // the name as the caller gave it, for messages
+  std::string host_;
+};
+
 class Dos {
  public:
   static constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
@@ -134,6 +159,9 @@ class Dos {
   // whether the file is longer asks for one byte more than it keeps.
   Result<std::string> ReadFile(std::string_view path,
                                std::size_t maxBytes = kWholeFile) const;
+  // Opens a regular file for reading (what CheckReadable checks), to be read
+  // later without finding its name again.
+  Result<OpenedFile> Open(std::string_view path) const;
 
   // Writes a temporary file beside the target, flushes it to the disk and
   // renames it over the target, so that a failure at any step leaves the old
@@ -153,6 +181,9 @@ class Dos {
   // read; `cut` says that the file held more.
   Result<ReadText> ReadLines(std::string_view path, const TextReadOptions& options = {},
                              std::size_t maxBytes = kTextBytes) const;
+  // The same from a file already opened.
+  static Result<ReadText> ReadLines(const OpenedFile& file, const TextReadOptions& options = {},
+                                    std::size_t maxBytes = kTextBytes);
   // The whole file, written as WriteFileAtomic does.
   Result<void> WriteLines(std::string_view path, const std::vector<std::string>& lines,
                           LineEnd lineEnd = LineEnd::CrLf) const;

@@ -23,35 +23,49 @@ std::pair<std::string_view, std::string_view> SplitAtLastStop(
   return {name.substr(0, stop), name.substr(stop + 1)};
 }
 
-// One part (base or extension) against its pattern part; see MatchesPattern.
-bool MatchesPart(std::string_view name, std::string_view pattern) {
-  const std::size_t n = name.size();
-  const std::size_t m = pattern.size();
-  // onlyWildAfter[j]: pattern[j+1..] holds nothing but '?' and '*'.
-  std::vector<bool> onlyWildAfter(m + 1, true);
-  for (std::size_t j = m; j-- > 1;) {
-    onlyWildAfter[j - 1] =
-        onlyWildAfter[j] && (pattern[j] == '?' || pattern[j] == '*');
-  }
-  // rest[i] (for the current j): name[i..] matches pattern[j..].
-  std::vector<bool> rest(n + 1, false);
-  rest[n] = true;  // j == m: only the empty name matches
-  for (std::size_t j = m; j-- > 0;) {
-    std::vector<bool> here(n + 1, false);
-    const char p = pattern[j];
-    for (std::size_t i = n + 1; i-- > 0;) {
-      const bool more = i < n;
-      if (p == '*') {
-        here[i] = rest[i] || (more && here[i + 1]);
-      } else if (p == '?') {
-        here[i] = (more && rest[i + 1]) || (onlyWildAfter[j] && rest[i]);
-      } else {
-        here[i] = more && AsciiUpper(name[i]) == AsciiUpper(p) && rest[i + 1];
-      }
+// The whole of `name` against `pattern`, '?' one character and '*' any run;
+// with `openEnd`, `pattern` need only match the start of `name`. One pass
+// that goes back only to the last '*' (the rest of a match after a later
+// star never needs an earlier one), so a pattern of many stars stays linear
+// in practice and quadratic at worst; nothing is allocated.
+bool Glob(std::string_view name, std::string_view pattern, bool openEnd) {
+  std::size_t i = 0, j = 0;
+  std::size_t starAt = std::string_view::npos, resumeAt = 0;
+  for (;;) {
+    if (openEnd && j == pattern.size()) return true;
+    if (i == name.size()) break;
+    if (j < pattern.size() && pattern[j] == '*') {
+      starAt = j++;
+      resumeAt = i;
+    } else if (j < pattern.size() && (pattern[j] == '?' || AsciiUpper(pattern[j]) == AsciiUpper(name[i]))) {
+      ++i;
+      ++j;
+    } else if (starAt != std::string_view::npos) {
+      j = starAt + 1;  // the star takes one character more
+      i = ++resumeAt;
+    } else {
+      return false;
     }
-    rest = std::move(here);
   }
-  return rest[0];
+  while (j < pattern.size() && pattern[j] == '*') ++j;
+  return j == pattern.size();
+}
+
+// One part (base or extension) against its pattern part; see MatchesPattern.
+// The pattern's tail of wildcards alone is where '?' may match nothing: a
+// tail holding a '*' matches any rest of the name, one of n '?' a rest of at
+// most n characters. Before that tail every '?' is one character.
+bool MatchesPart(std::string_view name, std::string_view pattern) {
+  const std::size_t lastLiteral = pattern.find_last_not_of("?*");
+  const std::size_t head = lastLiteral == std::string_view::npos ? 0 : lastLiteral + 1;
+  const std::string_view tail = pattern.substr(head);
+  pattern = pattern.substr(0, head);
+  if (tail.find('*') != std::string_view::npos) return Glob(name, pattern, true);
+  const std::size_t shortest = name.size() > tail.size() ? name.size() - tail.size() : 0;
+  for (std::size_t length = name.size() + 1; length-- > shortest;) {
+    if (Glob(name.substr(0, length), pattern, false)) return true;
+  }
+  return false;
 }
 
 }  // namespace

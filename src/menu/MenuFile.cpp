@@ -139,8 +139,14 @@ std::string_view WholeRecords(std::string_view bytes) {
 }
 
 Result<std::vector<std::string>> ReadMenuFile(Dos& dos, MenuDocument& doc) {
+  auto opened = dos.Open(doc.fileName);
+  if (!opened) return Error{opened.error()};
+  return ReadMenuFile(*opened, doc);
+}
+
+Result<std::vector<std::string>> ReadMenuFile(const OpenedFile& file, MenuDocument& doc) {
   // One byte past the last record tells whether the file holds more.
-  auto bytes = dos.ReadFile(doc.fileName, kRecordSize * kMaxRecords + 1);
+  auto bytes = file.Read(kRecordSize * kMaxRecords + 1);
   if (!bytes) return Error{bytes.error()};
   return DecodeMenu(*bytes, doc);
 }

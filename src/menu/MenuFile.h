@@ -39,6 +39,8 @@ std::string_view WholeRecords(std::string_view bytes);
 // Reads the file named by doc.fileName from the current directory.
 // On failure the document is unchanged; on success the notes of DecodeMenu.
 Result<std::vector<std::string>> ReadMenuFile(Dos& dos, MenuDocument& doc);
+// The same from a file already opened (its name found once, by Dos::Open).
+Result<std::vector<std::string>> ReadMenuFile(const OpenedFile& file, MenuDocument& doc);
 
 // Joins the display lines into the commands, makes `menuDirectory` the
 // current directory (when it is not empty) and writes the menu to `name`

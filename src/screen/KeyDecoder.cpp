@@ -179,8 +179,129 @@ std::vector<std::string> KeyAlternativesHelp() {
   };
 }
 
+KeyDecoder DecoderForTerminal(const std::function<std::optional<std::string>(std::string_view)>& capability,
+                              std::chrono::milliseconds window) {
+  // Codes of our own for the sequences: the decoder matches them.
+  class Source : public TerminalKeySource {
+   public:
+    explicit Source(const std::function<std::optional<std::string>(std::string_view)>& capability)
+        : capability_(capability) {}
+    std::optional<std::string> Capability(std::string_view name) override { return capability_(name); }
+    int CodeOf(const std::string& sequence) override {
+      auto it = sequences.find(sequence);
+      return it == sequences.end() ? 0 : it->second;
+    }
+    int Define(const std::string& sequence) override {
+      // Only what begins with Escape is matched; single characters (DEL for
+      // Backspace) are the decoder's own.
+      if (sequence.size() < 2 || sequence[0] != '\x1b') return 0;
+      for (char c : sequence)
+        if (static_cast<unsigned char>(c) >= 0x80) return 0;
+      return sequences.emplace(sequence, static_cast<int>(sequences.size()) + 1).first->second;
+    }
+    KeySequenceMap sequences;
+
+   private:
+    const std::function<std::optional<std::string>(std::string_view)>& capability_;
+  };
+  Source source(capability);
+  KeyCodeMap codes = BindKeyTable(source);
+  return KeyDecoder(std::move(codes), std::move(source.sequences), window);
+}
+
+void KeyDecoder::FeedBytes(std::string_view bytes, InputClock::time_point at) {
+  for (const char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    if (utf8Left_ > 0) {
+      if ((b & 0xC0) == 0x80) {
+        utf8Value_ = (utf8Value_ << 6) | (b & 0x3F);
+        if (--utf8Left_ == 0) {
+          const bool sound = utf8Value_ >= utf8Min_ && utf8Value_ <= 0x10FFFF &&
+                             !(utf8Value_ >= 0xD800 && utf8Value_ <= 0xDFFF);
+          if (sound) {
+            Match(utf8Value_, at);
+          } else {
+            ++refused_;
+          }
+        }
+        continue;
+      }
+      utf8Left_ = 0;  // cut short: the character is lost, this byte starts anew
+      ++refused_;
+    }
+    if (b < 0x80) {
+      Match(b, at);
+    } else if ((b & 0xE0) == 0xC0) {
+      utf8Value_ = b & 0x1F, utf8Left_ = 1, utf8Min_ = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      utf8Value_ = b & 0x0F, utf8Left_ = 2, utf8Min_ = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      utf8Value_ = b & 0x07, utf8Left_ = 3, utf8Min_ = 0x10000;
+    } else {
+      ++refused_;  // not UTF-8
+    }
+  }
+}
+
+void KeyDecoder::Match(char32_t c, InputClock::time_point at) {
+  if (!match_.empty() && at - matchAt_[match_.size() - 1] >= window_) FlushMatch(true);
+  if (match_.empty()) {
+    if (c != 27 || sequences_.empty()) {
+      Feed(TerminalInput::Char(c), at);
+      return;
+    }
+    match_ = "\x1b";
+    matchAt_[0] = at;
+    return;
+  }
+  if (c >= 0x80 || match_.size() >= kMaxSequence) {
+    FlushMatch(false);
+    Match(c, at);
+    return;
+  }
+  match_ += static_cast<char>(c);
+  matchAt_[match_.size() - 1] = at;
+  auto it = sequences_.lower_bound(match_);
+  const bool full = it != sequences_.end() && it->first == match_;
+  auto longer = full ? std::next(it) : it;
+  if (longer != sequences_.end() && longer->first.starts_with(match_)) return;  // more may follow
+  if (full) {
+    match_.clear();
+    Feed(TerminalInput::Code(it->second), at);
+    return;
+  }
+  // A full sequence that waited for a longer one is the key, and this
+  // character comes after it.
+  match_.pop_back();
+  if (auto shorter = sequences_.find(match_); shorter != sequences_.end()) {
+    match_.clear();
+    Feed(TerminalInput::Code(shorter->second), matchAt_[0]);
+    Match(c, at);
+    return;
+  }
+  match_ += static_cast<char>(c);
+  FlushMatch(false);
+}
+
+void KeyDecoder::FlushMatch(bool timedOut) {
+  if (match_.empty()) return;
+  const std::string chars = std::move(match_);
+  match_.clear();
+  const auto times = matchAt_;
+  if (timedOut) {
+    if (auto it = sequences_.find(chars); it != sequences_.end()) {
+      Feed(TerminalInput::Code(it->second), times[chars.size() - 1]);
+      return;
+    }
+  }
+  // The first character stands alone; the rest is matched anew (a second
+  // Escape may begin a sequence of its own).
+  Feed(TerminalInput::Char(static_cast<unsigned char>(chars[0])), times[0]);
+  for (size_t i = 1; i < chars.size(); ++i) Match(static_cast<unsigned char>(chars[i]), times[i]);
+}
+
 void KeyDecoder::Feed(TerminalInput input, InputClock::time_point at) {
-  if (state_ != State::Ground && at - last_ >= kAltWindow) Settle();
+  if (state_ != State::Ground && at - last_ >= window_) Settle();
   if (state_ == State::Ground) {
     Ground(input, at);
   } else {
@@ -189,12 +310,15 @@ void KeyDecoder::Feed(TerminalInput input, InputClock::time_point at) {
 }
 
 void KeyDecoder::Advance(InputClock::time_point now) {
-  if (state_ != State::Ground && now - last_ >= kAltWindow) Settle();
+  // What the matcher let go may wait again (a second Escape), on its own time.
+  while (!match_.empty() && now - matchAt_[match_.size() - 1] >= window_) FlushMatch(true);
+  if (state_ != State::Ground && now - last_ >= window_) Settle();
 }
 
 std::optional<InputClock::time_point> KeyDecoder::Deadline() const {
+  if (!match_.empty()) return matchAt_[match_.size() - 1] + window_;
   if (state_ == State::Ground) return std::nullopt;
-  return last_ + kAltWindow;
+  return last_ + window_;
 }
 
 Key KeyDecoder::PopKey() {
@@ -212,6 +336,8 @@ int KeyDecoder::TakeRefused() {
 void KeyDecoder::Clear() {
   keys_.clear();
   state_ = State::Ground;
+  match_.clear();
+  utf8Left_ = 0;
 }
 
 void KeyDecoder::Ground(TerminalInput input, InputClock::time_point at) {

@@ -1,14 +1,18 @@
-// KeyDecoder: terminal input to PC keys. The terminal library hands over key
-// codes (its numbers for the keys it recognised) and typed Unicode
-// characters; one table of rows says which PC key each terminal key is.
-// Decoding is a function of the events and their times alone, so Escape
-// versus Alt is decided here and tested without waiting. Nothing in this
-// module talks to the terminal.
+// KeyDecoder: terminal input to PC keys. The terminal backend hands over the
+// bytes it read, with the time they came; the decoder matches the key
+// sequences itself (each bound to a key code through one table of rows that
+// says which PC key each terminal key is), decodes UTF-8 typed characters,
+// and tells Escape from Alt. Key codes and characters can also be fed as
+// events. Decoding is a function of the input and its times alone, so it is
+// tested without waiting. Nothing in this module talks to the terminal.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,8 +40,9 @@ struct KeyRow {
 // Every terminal key Kestrel knows, in one table.
 std::span<const KeyRow> KeyTable();
 
-// What the terminal library knows about keys; the terminal backend answers
-// from terminfo, tests answer from a made-up terminal.
+// What is known about a terminal's keys: its capabilities, and the codes its
+// sequences are bound to. DecoderForTerminal answers from terminfo with
+// codes of its own; tests answer from a made-up terminal.
 class TerminalKeySource {
  public:
   virtual ~TerminalKeySource() = default;
@@ -52,6 +57,9 @@ class TerminalKeySource {
 
 // Terminal key code -> the row of the key table it stands for.
 using KeyCodeMap = std::unordered_map<int, const KeyRow*>;
+// Key sequence (Escape and what follows) -> its key code, for the decoder
+// to match in the bytes itself.
+using KeySequenceMap = std::map<std::string, int, std::less<>>;
 
 // Binds the key table to a terminal: each row's capability and sequence are
 // looked up, and sequences the library does not know are taught to it. The
@@ -63,8 +71,8 @@ KeyCodeMap BindKeyTable(TerminalKeySource& source);
 // columns each): "Ctrl-PgUp, Ctrl-PgDn   Alt-PgUp, Alt-PgDn".
 std::vector<std::string> KeyAlternativesHelp();
 
-// One event read from the terminal: a key code of the terminal library, or a
-// typed character.
+// One event read from the terminal: the code a key sequence is bound to, or
+// a typed character.
 struct TerminalInput {
   enum class Kind : std::uint8_t { KeyCode, Character };
   Kind kind = Kind::Character;
@@ -81,15 +89,23 @@ using InputClock = std::chrono::steady_clock;
 class KeyDecoder {
  public:
   // How soon after Escape a key must follow to count as one Alt key
-  // (terminals send Alt+key as Escape and the key together).
-  static constexpr std::chrono::milliseconds kAltWindow{20};
+  // (terminals send Alt+key as Escape and the key together), and how long
+  // the rest of a key sequence may take: one wait for both, unless the
+  // backend gives another (ESCDELAY).
+  static constexpr std::chrono::milliseconds kAltWindow{25};
 
-  explicit KeyDecoder(KeyCodeMap codes = {}) : codes_(std::move(codes)) {}
+  explicit KeyDecoder(KeyCodeMap codes = {}, KeySequenceMap sequences = {},
+                      std::chrono::milliseconds window = kAltWindow)
+      : codes_(std::move(codes)), sequences_(std::move(sequences)), window_(window) {}
 
   // An event read from the terminal at time `at`; times never go backwards.
   void Feed(TerminalInput input, InputClock::time_point at);
-  // Nothing more arrived up to `now`: an Escape left waiting past its window
-  // is settled.
+  // Bytes read from the terminal at time `at`: key sequences matched against
+  // the decoder's sequences, everything else UTF-8 characters. A sequence
+  // or character cut between reads goes on with the next bytes.
+  void FeedBytes(std::string_view bytes, InputClock::time_point at);
+  // Nothing more arrived up to `now`: an Escape (or the start of a sequence)
+  // left waiting past its window is settled.
   void Advance(InputClock::time_point now);
   // The time by which Advance must be called to settle a waiting Escape;
   // nothing when nothing waits (the backend may block for good).
@@ -112,12 +128,36 @@ class KeyDecoder {
   void Ground(TerminalInput input, InputClock::time_point at);
   void AfterEscape(TerminalInput input, InputClock::time_point at);
   void Settle();  // the pending state's window has passed
+  // A character of the bytes, through the sequence matcher.
+  void Match(char32_t c, InputClock::time_point at);
+  // The matched characters that make no sequence go on as characters, each
+  // at the time it came; a full sequence that was waiting for a longer one
+  // goes on as its code.
+  void FlushMatch(bool timedOut);
 
   KeyCodeMap codes_;
+  KeySequenceMap sequences_;
+  std::chrono::milliseconds window_;
   std::deque<Key> keys_;
   State state_ = State::Ground;
   InputClock::time_point last_{};  // time of the event that put us in state_
   int refused_ = 0;
+  // The start of a key sequence, while more may follow, and when each
+  // character of it came.
+  static constexpr size_t kMaxSequence = 16;
+  std::string match_;
+  std::array<InputClock::time_point, kMaxSequence> matchAt_{};
+  // A UTF-8 character cut between reads.
+  char32_t utf8Value_ = 0;
+  int utf8Left_ = 0;
+  char32_t utf8Min_ = 0;
 };
+
+// The decoder of a terminal whose bytes are read as they come: the key table
+// bound to the terminal's key capabilities (`capability` answers from
+// terminfo), every sequence matched by the decoder, `window` the one wait
+// after Escape.
+KeyDecoder DecoderForTerminal(const std::function<std::optional<std::string>(std::string_view)>& capability,
+                              std::chrono::milliseconds window);
 
 }  // namespace kestrel

@@ -1,15 +1,13 @@
-// Terminal: start and stop, the presenter (last frame kept, changed cells
-// sent), input through KeyDecoder, resizes and ending signals. Only this file
-// includes ncurses.
+// Terminal: start and stop, the presenter (TerminalWriter's bytes, one
+// write per frame), the terminal's bytes read in raw mode and decoded by
+// KeyDecoder, resizes and ending signals. Terminfo is read through
+// TerminalTerminfo; nothing here calls ncurses.
 #include "screen/Terminal.h"
-
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
 
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,35 +20,47 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <type_traits>
 
 #include "screen/Cp437.h"
 #include "screen/KeyDecoder.h"
 #include "screen/TerminalTerminfo.h"
+#include "screen/TerminalWriter.h"
 
 namespace kestrel {
 namespace {
 
-// ESCDELAY: how long ncurses waits for the rest of a sequence after Escape.
-constexpr int kEscapeDelayMs = 25;
 constexpr int kMinRows = 24;
 
-// Rows of cells are compared as bytes.
-static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell>);
+// How long the rest of a key sequence, or the key of an Alt, may take after
+// Escape: ESCDELAY (milliseconds) as for other full-screen programs, else 25.
+std::chrono::milliseconds EscapeDelay() {
+  if (const char* value = std::getenv("ESCDELAY"); value != nullptr && *value != '\0') {
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    if (*end == '\0' && ms >= 0 && ms <= 10000) return std::chrono::milliseconds(ms);
+  }
+  return KeyDecoder::kAltWindow;
+}
 
 // ---- Ending signals -------------------------------------------------------
 // The handler only notes the signal and wakes the blocking read through a
 // pipe; the console restores the terminal outside the handler, then ends the
-// program with the signal's default action.
+// program with the signal's default action. A resize (SIGWINCH) comes the
+// same way and only makes the console look at the size again.
 
-constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
+constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
 
 volatile std::sig_atomic_t g_pendingSignal = 0;
+volatile std::sig_atomic_t g_resized = 0;
 volatile int g_wakeFd = -1;
 std::atomic<bool> g_signalsTaken{false};
 
 extern "C" void OnEndingSignal(int sig) {
-  if (g_pendingSignal == 0) g_pendingSignal = sig;
+  if (sig == SIGWINCH) {
+    g_resized = 1;  // not an ending: the size is looked at again
+  } else if (g_pendingSignal == 0) {
+    g_pendingSignal = sig;
+  }
   const int savedErrno = errno;
   const int fd = g_wakeFd;
   if (fd >= 0) {
@@ -70,6 +80,7 @@ class EndingSignals {
       return false;
     }
     g_pendingSignal = 0;
+    g_resized = 0;
     g_wakeFd = pipe_[1];
     struct sigaction action {};
     action.sa_handler = OnEndingSignal;
@@ -96,6 +107,20 @@ class EndingSignals {
   }
 
   int WakeFd() const { return taken_ ? pipe_[0] : -1; }
+  bool Taken() const { return taken_; }
+  // Whether the terminal was resized since the last call.
+  bool TakeResized() {
+    if (!taken_ || g_resized == 0) return false;
+    g_resized = 0;
+    return true;
+  }
+  // Empties the wake-up pipe once its news has been taken.
+  void Drain() {
+    if (!taken_) return;
+    char bytes[64];
+    while (read(pipe_[0], bytes, sizeof bytes) > 0) {
+    }
+  }
   int Pending() const { return taken_ ? static_cast<int>(g_pendingSignal) : 0; }
 
  private:
@@ -179,62 +204,36 @@ class FatalSignals {
   bool taken_ = false;
 };
 
-// What leaves full-screen mode on this terminal: the end of the alternate
-// screen, the cursor shown, the colours reset.
-std::string RestoreSequence() {
-  std::string bytes;
-  for (const char* name : {"sgr0", "cnorm", "rmcup"}) {
-    std::string copy(name);
-    const char* value = tigetstr(copy.data());
-    if (value != nullptr && value != reinterpret_cast<const char*>(-1)) bytes += value;
-  }
-  return bytes;
+// The terminal's modes while the program has it: bytes as typed (no echo,
+// no line editing, no signals from keys, no flow control, no CR-to-NL) and
+// output as sent (no NL-to-CRNL: the writer moves the cursor itself).
+struct termios RawModes(struct termios modes) {
+  modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
 }
 
-// ---- Keys: what ncurses knows ---------------------------------------------
-
-class NcursesKeySource : public TerminalKeySource {
- public:
-  std::optional<std::string> Capability(std::string_view name) override {
-    std::string copy(name);
-    const char* value = tigetstr(copy.c_str());
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::nullopt;
-    return std::string(value);
-  }
-  int CodeOf(const std::string& sequence) override { return key_defined(sequence.c_str()); }
-  int Define(const std::string& sequence) override {
-    for (; next_ < KEY_MAX + 4096; ++next_) {
-      char* bound = keybound(next_, 0);
-      if (bound != nullptr) {
-        std::free(bound);
-        continue;
-      }
-      if (define_key(sequence.c_str(), next_) != OK) return 0;
-      return next_++;
+// Writes all of `bytes`, waiting for room when the terminal is slow. A
+// terminal that is gone takes nothing more; the input side notices.
+void SendAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out{fd, POLLOUT, 0};
+      poll(&out, 1, 100);
+    } else {
+      return;
     }
-    return 0;
   }
-
- private:
-  int next_ = KEY_MAX + 1;
-};
-
-int CursorVisibility(CursorShape shape) {
-  switch (shape) {
-    case CursorShape::Hidden: return 0;
-    case CursorShape::Normal:
-    case CursorShape::Underline: return 1;
-    case CursorShape::Block: return 2;
-  }
-  return 1;
-}
-
-attr_t CursesAttrs(const CellLook& look) {
-  attr_t attrs = A_NORMAL;
-  if (look.bold) attrs |= A_BOLD;
-  if (look.reverse) attrs |= A_REVERSE;
-  if (look.blink) attrs |= A_BLINK;
-  return attrs;
 }
 
 }  // namespace
@@ -294,248 +293,163 @@ struct TerminalConsole::Impl {
   ~Impl();
 
   void Present();
-  void ShowTooSmall(int rows, int columns);
-  void SetCursorVisibility(int visibility);
-  void Repaint();           // the terminal's picture is lost: send everything again
-  int ReadInput();          // decodes every event ncurses has, without waiting; returns how many
+  void Enter();             // raw modes, the alternate screen, keypad mode
+  void Leave();             // the terminal as it was
+  void Send(std::string_view bytes) const { SendAll(outputFd, bytes); }
+  void LookAtSize();        // after a resize, or where no signal tells of one
+  void ReadInput();         // decodes what the terminal has sent, without waiting
   void WaitForInput();      // blocks until input, a signal, or the decoder's deadline
   void EndIfSignalled();
-  void EndIfInputLost(int events);
   [[noreturn]] void EndWith(int sig);
-  bool SizeOk() const { return BigEnough(getmaxy(stdscr), getmaxx(stdscr)); }
-  cchar_t CellChar(const Cell& cell) const;
+  bool SizeOk() const { return BigEnough(writer->Rows(), writer->Columns()); }
+  std::pair<int, int> TerminalSize() const;
 
   TextScreen& screen;
-  SCREEN* term = nullptr;
-  // Keys are read through a pad: reading through stdscr would refresh it
-  // whenever it holds undrawn changes, and pads are never refreshed so.
-  WINDOW* input = nullptr;
-  int inputFd = -1;
-  std::FILE* output = nullptr;
-  ColorDepth depth = ColorDepth::Monochrome;
-  struct CursesLook {
-    attr_t attrs;
-    short pair;
-  };
-  std::array<CursesLook, 256> looks{};  // LookOf for each attribute, in curses terms
+  int inputFd = -1, outputFd = -1;
+  bool haveModes = false;
+  struct termios shellModes {};
+  int fixedRows = 0, fixedColumns = 0;
+  int entryRows = 0, entryColumns = 0;
+  std::unique_ptr<TerminalWriter> writer;
   KeyDecoder decoder;
   EndingSignals signals;
   FatalSignals fatal;
-
-  std::array<Cell, TextScreen::kColumns * TextScreen::kRows> shown{};  // the last frame sent
-  bool shownValid = false;
-  int shownShift = 0;
-  int shift = 0;
-  int cursorVisibility = -1;  // as last set; -1 unknown
-  bool tooSmallShown = false;
+  std::string frame;  // the bytes of one frame, sent with one write
   bool suspended = false;
-  // Wake-ups for input that brought no event: the terminal is gone (hung up,
-  // or input at its end) once they keep coming.
-  short inputEvents = 0;  // poll's revents for the input, last wait
-  int emptyWakeups = 0;
+  bool inputEnded = false;  // end of file, or the terminal hung up
+  int timedWaits = 0;
 };
 
 TerminalConsole::Impl::Impl(TextScreen& textScreen, const TerminalOptions& options)
     : screen(textScreen) {
   std::setlocale(LC_ALL, "");
   // A plain C locale mostly means that nobody chose one (a service, a
-  // container); glyphs and typed characters need UTF-8, so take it then.
+  // container); file names and messages are UTF-8 here, so take it then.
   if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
     const std::string_view ctype = std::setlocale(LC_CTYPE, nullptr);
     if (ctype == "C" || ctype == "POSIX") std::setlocale(LC_CTYPE, "C.UTF-8");
   }
   std::FILE* in = options.input ? options.input : stdin;
   std::FILE* out = options.output ? options.output : stdout;
+  std::fflush(out);
   inputFd = fileno(in);
-  output = out;
-  // The modes to give back if a fatal signal ends us.
-  struct termios shellModes {};
-  const bool haveModes = tcgetattr(inputFd, &shellModes) == 0;
+  outputFd = fileno(out);
+  haveModes = tcgetattr(inputFd, &shellModes) == 0;
+  fixedRows = options.rows;
+  fixedColumns = options.columns;
 
-  // Before ncurses starts, so that it leaves these signals to us.
-  if (options.catchSignals) signals.Take();
-
-  use_extended_names(TRUE);
   const char* type = options.type.empty() ? nullptr : options.type.c_str();
-  if (TerminfoHasEntry(type, fileno(out))) term = newterm(type, out, in);
-  if (term == nullptr) {
-    signals.Release();
+  std::optional<TerminfoEntry> entry = ReadTerminfo(type, outputFd);
+  if (!entry) {
     const char* name = type ? type : std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal of type \"") +
-                             (name ? name : "") + "\"");
+    throw std::runtime_error(std::string("cannot use the terminal of type \"") + (name ? name : "") + "\"");
   }
-  try {
-    if (options.rows > 0 && options.columns > 0) resizeterm(options.rows, options.columns);
+  entryRows = entry->sizeRows;
+  entryColumns = entry->sizeColumns;
+  const bool noColor = options.monochrome.value_or(std::getenv("NO_COLOR") != nullptr);
+  const bool hasColors = !entry->strings.setaf.empty() && !entry->strings.setab.empty();
+  const ColorDepth depth = ChooseColorDepth(hasColors, entry->colors, entry->pairs, noColor);
+  const auto [rows, columns] = TerminalSize();
+  writer = std::make_unique<TerminalWriter>(std::move(entry->strings), depth, rows, columns);
+  const auto& keys = entry->keys;
+  decoder = DecoderForTerminal(
+      [&keys](std::string_view name) -> std::optional<std::string> {
+        auto it = keys.find(name);
+        if (it == keys.end()) return std::nullopt;
+        return it->second;
+      },
+      EscapeDelay());
 
-    raw();
-    noecho();
-    nonl();
-    input = newpad(1, 1);
-    intrflush(input, FALSE);
-    keypad(input, TRUE);
-    nodelay(input, TRUE);
-    set_escdelay(kEscapeDelayMs);
-    // A frame, once begun, is sent whole; keys waiting skip the frame instead.
-    typeahead(-1);
-
-    const bool noColor = options.monochrome.value_or(std::getenv("NO_COLOR") != nullptr);
-    if (!noColor && has_colors() && start_color() == OK) {
-      depth = ChooseColorDepth(true, COLORS, COLOR_PAIRS, false);
-    }
-    if (depth != ColorDepth::Monochrome) {
-      assume_default_colors(COLOR_BLACK, COLOR_BLACK);  // pair 0: the PC's black
-      for (short pair = 1; pair < PairCount(depth); ++pair) {
-        const PairColors colors = ColorsOfPair(pair, depth);
-        init_pair(pair, colors.foreground, colors.background);
-      }
-    }
-
-    for (int attr = 0; attr < 256; ++attr) {
-      const CellLook look = LookOf(static_cast<Attr>(attr), depth);
-      looks[static_cast<size_t>(attr)] = {CursesAttrs(look), look.pair};
-    }
-
-    NcursesKeySource keySource;
-    decoder = KeyDecoder(BindKeyTable(keySource));
-    if (options.catchSignals) fatal.Take(inputFd, fileno(out), haveModes ? &shellModes : nullptr, RestoreSequence());
-  } catch (...) {  // leave the terminal as it was
-    fatal.Release();
-    endwin();
-    delscreen(term);
-    signals.Release();
-    throw;
-  }
-  werase(stdscr);
+  if (options.catchSignals) signals.Take();
+  Enter();
+  if (options.catchSignals) fatal.Take(inputFd, outputFd, haveModes ? &shellModes : nullptr, writer->LeaveSequence());
 }
 
 TerminalConsole::Impl::~Impl() {
   fatal.Release();
-  if (!suspended) endwin();
-  delwin(input);
-  delscreen(term);
+  if (!suspended) Leave();
   signals.Release();
 }
 
-cchar_t TerminalConsole::Impl::CellChar(const Cell& cell) const {
-  const CursesLook& look = looks[cell.attr];
-  const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
-  cchar_t c{};
-  setcchar(&c, text, look.attrs, look.pair, nullptr);
-  return c;
+std::pair<int, int> TerminalConsole::Impl::TerminalSize() const {
+  if (fixedRows > 0 && fixedColumns > 0) return {fixedRows, fixedColumns};
+  struct winsize size {};
+  if ((ioctl(outputFd, TIOCGWINSZ, &size) == 0 || ioctl(inputFd, TIOCGWINSZ, &size) == 0) && size.ws_row > 0 &&
+      size.ws_col > 0)
+    return {size.ws_row, size.ws_col};
+  auto number = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : 0;
+  };
+  int rows = number("LINES"), columns = number("COLUMNS");
+  if (rows <= 0) rows = entryRows > 0 ? entryRows : 24;
+  if (columns <= 0) columns = entryColumns > 0 ? entryColumns : 80;
+  return {rows, columns};
 }
 
-void TerminalConsole::Impl::SetCursorVisibility(int visibility) {
-  if (visibility == cursorVisibility) return;
-  curs_set(visibility);
-  cursorVisibility = visibility;
+void TerminalConsole::Impl::Enter() {
+  if (haveModes) {
+    const struct termios raw = RawModes(shellModes);
+    tcsetattr(inputFd, TCSADRAIN, &raw);
+  }
+  Send(writer->EnterSequence());
+  writer->Invalidate();
 }
 
-void TerminalConsole::Impl::Repaint() {
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  shownValid = false;
-  cursorVisibility = -1;
+void TerminalConsole::Impl::Leave() {
+  std::string bytes;
+  // Without an alternate screen the shell goes on below the picture.
+  if (writer->Strings().rmcup.empty() && writer->Strings().cupAt)
+    bytes += writer->Strings().cupAt(writer->Rows() - 1, 0);
+  bytes += writer->LeaveSequence();
+  Send(bytes);
+  if (haveModes) tcsetattr(inputFd, TCSADRAIN, &shellModes);
+}
+
+void TerminalConsole::Impl::LookAtSize() {
+  const bool resized = signals.TakeResized();
+  if (!resized && signals.Taken()) return;
+  const auto [rows, columns] = TerminalSize();
+  writer->Resize(rows, columns);  // a new size repaints everything
 }
 
 void TerminalConsole::Impl::Present() {
   if (suspended) return;
-  const int rows = getmaxy(stdscr), columns = getmaxx(stdscr);
+  LookAtSize();
+  frame.clear();
+  const int rows = writer->Rows(), columns = writer->Columns();
   if (!BigEnough(rows, columns)) {
-    ShowTooSmall(rows, columns);
-    return;
-  }
-  if (tooSmallShown) {
-    werase(stdscr);
-    shownValid = false;
-    tooSmallShown = false;
-  }
-
-  const int visibility = CursorVisibility(screen.GetCursorShape());
-  const int workRow = visibility != 0 ? screen.CursorRow() : screen.LastWrittenRow();
-  shift = RowShift(rows, workRow);
-  if (shift != shownShift) {
-    shownValid = false;
-    shownShift = shift;
-  }
-
-  // Unchanged rows are skipped whole; in the others, each run of changed
-  // cells goes out as one call.
-  const std::vector<Cell> frame = screen.Save(TextScreen::kWhole);
-  std::array<cchar_t, TextScreen::kColumns> run;
-  const int lastRow = std::min(TextScreen::kRows, rows + shift);
-  for (int row = 1 + shift; row <= lastRow; ++row) {
-    const size_t first = static_cast<size_t>((row - 1) * TextScreen::kColumns);
-    const Cell* now = &frame[first];
-    Cell* was = &shown[first];
-    if (shownValid && std::memcmp(now, was, sizeof(Cell) * TextScreen::kColumns) == 0) continue;
-    int col = 0;
-    while (col < TextScreen::kColumns) {
-      const int start = col;
-      int n = 0;
-      for (; col < TextScreen::kColumns; ++col) {
-        if (shownValid && was[col] == now[col]) break;
-        was[col] = now[col];
-        run[static_cast<size_t>(n++)] = CellChar(now[col]);
-      }
-      if (n > 0) mvwadd_wchnstr(stdscr, row - 1 - shift, start, run.data(), n);
-      ++col;
-    }
-  }
-  shownValid = true;
-
-  if (visibility == 0) {
-    SetCursorVisibility(0);
-    leaveok(stdscr, TRUE);
+    writer->Message(TooSmallMessage(rows, columns), frame);
   } else {
-    leaveok(stdscr, FALSE);
-    wmove(stdscr, screen.CursorRow() - 1 - shift, screen.CursorColumn() - 1);
+    const bool hidden = screen.GetCursorShape() == CursorShape::Hidden;
+    const int workRow = hidden ? screen.LastWrittenRow() : screen.CursorRow();
+    writer->Frame(screen, RowShift(rows, workRow), frame);
   }
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (visibility != 0) SetCursorVisibility(visibility);  // shown once it is in place
+  if (!frame.empty()) Send(frame);
 }
 
-void TerminalConsole::Impl::ShowTooSmall(int rows, int columns) {
-  werase(stdscr);
-  const std::vector<std::string> lines = TooSmallMessage(rows, columns);
-  const CellLook look = LookOf(0x07, depth);
-  wattr_set(stdscr, CursesAttrs(look), look.pair, nullptr);
-  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int width = static_cast<int>(lines[i].size());
-    mvwaddnstr(stdscr, top + static_cast<int>(i), std::max(0, (columns - width) / 2),
-               lines[i].c_str(), std::min(width, columns));
-  }
-  wattr_set(stdscr, A_NORMAL, 0, nullptr);
-  SetCursorVisibility(0);
-  leaveok(stdscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
-  tooSmallShown = true;
-  shownValid = false;
-}
-
-int TerminalConsole::Impl::ReadInput() {
-  int events = 0;
-  for (;; ++events) {
-    wint_t value = 0;
-    const int rc = wget_wch(input, &value);
-    if (rc == ERR) break;
-    const auto now = InputClock::now();
-    if (rc == KEY_CODE_YES) {
-      if (value == KEY_RESIZE) {
-        Repaint();  // ncurses has resized its windows; draw everything anew
-        continue;
-      }
-      decoder.Feed(TerminalInput::Code(static_cast<int>(value)), now);
-    } else {
-      decoder.Feed(TerminalInput::Char(static_cast<char32_t>(value)), now);
+void TerminalConsole::Impl::ReadInput() {
+  LookAtSize();
+  char bytes[4096];
+  while (!inputEnded) {
+    pollfd in{inputFd, POLLIN, 0};
+    if (poll(&in, 1, 0) <= 0) break;
+    if ((in.revents & POLLIN) == 0) {
+      if (in.revents & (POLLHUP | POLLERR | POLLNVAL)) inputEnded = true;
+      break;
+    }
+    const ssize_t n = read(inputFd, bytes, sizeof bytes);
+    if (n > 0) {
+      decoder.FeedBytes(std::string_view(bytes, static_cast<size_t>(n)), InputClock::now());
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      inputEnded = true;  // end of file, or the terminal is gone (EIO)
+    } else if (errno == EAGAIN) {
+      break;
     }
   }
   decoder.Advance(InputClock::now());
-  if (decoder.TakeRefused() > 0) beep();
+  if (decoder.TakeRefused() > 0) Send(writer->Strings().bel.empty() ? "\a" : writer->Strings().bel);
   if (!SizeOk()) decoder.Clear();  // no key is acted on while the screen cannot be seen
-  return events;
 }
 
 void TerminalConsole::Impl::WaitForInput() {
@@ -544,25 +458,15 @@ void TerminalConsole::Impl::WaitForInput() {
     const auto left = *deadline - InputClock::now();
     timeoutMs = static_cast<int>(
         std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    ++timedWaits;
   }
   std::array<pollfd, 2> fds{};
-  fds[0] = {inputFd, POLLIN, 0};
-  nfds_t count = 1;
+  nfds_t count = 0;
+  if (!inputEnded) fds[count++] = {inputFd, POLLIN, 0};
   if (signals.WakeFd() >= 0) fds[count++] = {signals.WakeFd(), POLLIN, 0};
   // EINTR (a resize, an ending signal) returns too; the caller looks again.
-  inputEvents = poll(fds.data(), count, timeoutMs) > 0 ? fds[0].revents : 0;
-}
-
-void TerminalConsole::Impl::EndIfInputLost(int events) {
-  const bool woken = inputEvents != 0;
-  const bool hungUp = (inputEvents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-  inputEvents = 0;
-  if (events > 0 || !woken) {
-    emptyWakeups = 0;
-    return;
-  }
-  // Without this the blocking read would spin: end as a hang-up does.
-  if (hungUp || ++emptyWakeups >= 100) EndWith(SIGHUP);
+  poll(fds.data(), count, timeoutMs);
+  signals.Drain();
 }
 
 void TerminalConsole::Impl::EndIfSignalled() {
@@ -587,8 +491,11 @@ Key TerminalConsole::ReadKey() {
   if (t.suspended) Resume();
   for (;;) {
     t.EndIfSignalled();
-    t.EndIfInputLost(t.ReadInput());
+    t.ReadInput();
     if (t.decoder.HasKey()) return t.decoder.PopKey();
+    // What was typed before the terminal went still counts; then the read
+    // ends the session as a hang-up does, instead of spinning.
+    if (t.inputEnded && !t.decoder.Deadline()) t.EndWith(SIGHUP);
     t.Present();
     t.EndIfSignalled();
     t.WaitForInput();
@@ -607,18 +514,17 @@ void TerminalConsole::FlushKeys() {
   Impl& t = *impl_;
   if (!t.suspended) {
     t.ReadInput();
-    flushinp();
+    if (t.haveModes) tcflush(t.inputFd, TCIFLUSH);
   }
   t.decoder.Clear();
 }
 
-void TerminalConsole::Beep() { beep(); }
+void TerminalConsole::Beep() { impl_->Send(impl_->writer->Strings().bel.empty() ? "\a" : impl_->writer->Strings().bel); }
 
 void TerminalConsole::Suspend() {
   Impl& t = *impl_;
   if (t.suspended) return;
-  def_prog_mode();
-  endwin();
+  t.Leave();
   t.suspended = true;
   t.fatal.Arm(false);
 }
@@ -626,47 +532,33 @@ void TerminalConsole::Suspend() {
 void TerminalConsole::PrintLine(std::string_view text) {
   Impl& t = *impl_;
   if (!t.suspended) return;
-  const std::string line = Cp437ToUtf8(std::string(text)) + "\n";
-  std::fputs(line.c_str(), t.output);
-  std::fflush(t.output);
+  t.Send(Cp437ToUtf8(std::string(text)) + "\n");  // the shell's own modes turn it into CR LF
 }
 
 void TerminalConsole::Resume() {
   Impl& t = *impl_;
   if (!t.suspended) return;
-  reset_prog_mode();
   t.suspended = false;
+  t.Enter();  // the other program may have left anything on the terminal
   t.fatal.Arm(true);
-  t.Repaint();
   t.Present();
 }
 
 void TerminalConsole::Present() { impl_->Present(); }
 
-ColorDepth TerminalConsole::Colors() const { return impl_->depth; }
-int TerminalConsole::Rows() const { return getmaxy(stdscr); }
-int TerminalConsole::Columns() const { return getmaxx(stdscr); }
+ColorDepth TerminalConsole::Colors() const { return impl_->writer->Depth(); }
+int TerminalConsole::Rows() const { return impl_->writer->Rows(); }
+int TerminalConsole::Columns() const { return impl_->writer->Columns(); }
+int TerminalConsole::TimedWaits() const { return impl_->timedWaits; }
 
 TerminalConsole::ShownCell TerminalConsole::Shown(int row, int column) const {
-  ShownCell shownCell;
-  int y = 0, x = 0;
-  getyx(curscr, y, x);
-  cchar_t c{};
-  if (mvwin_wch(curscr, row, column, &c) == OK) {
-    wchar_t text[CCHARW_MAX + 1] = {};
-    attr_t attrs = 0;
-    short pair = 0;
-    getcchar(&c, text, &attrs, &pair, nullptr);
-    shownCell.glyph = static_cast<char32_t>(text[0]);
-    shownCell.look = CellLook{pair, (attrs & A_BOLD) != 0, (attrs & A_REVERSE) != 0,
-                              (attrs & A_BLINK) != 0};
-  }
-  wmove(curscr, y, x);
-  return shownCell;
+  const TerminalWriter::Shown shown = impl_->writer->ShownAt(row, column);
+  return {shown.glyph, shown.look};
 }
 
 TerminalConsole::ShownCursor TerminalConsole::Cursor() const {
-  return {getcury(curscr), getcurx(curscr), impl_->cursorVisibility};
+  const TerminalWriter& w = *impl_->writer;
+  return {w.CursorRow(), w.CursorColumn(), w.CursorVisibility()};
 }
 
 }  // namespace kestrel

@@ -1,9 +1,11 @@
-// Terminal: the Console on a real terminal, through ncurses; the one place
-// that talks to the terminal. Before each blocking key read the TextScreen
-// is presented, sending only the cells changed since the last frame; keys go
-// through KeyDecoder. Terminal coordinates here are 0-based; screen row r
-// shows on terminal row r - 1 - shift, where the shift is 0, or 1 on a
-// terminal of 24 rows while the work is on the bottom row.
+// Terminal: the Console on a real terminal; the one place that talks to the
+// terminal. Before each blocking key read the TextScreen is presented
+// (TerminalWriter: only what changed since the last frame, in as few bytes
+// as it can, one write per frame, over the terminal's terminfo strings);
+// the terminal's bytes are read in raw mode and decoded by KeyDecoder.
+// Terminal coordinates here are 0-based; screen row r shows on terminal row
+// r - 1 - shift, where the shift is 0, or 1 on a terminal of 24 rows while
+// the work is on the bottom row.
 #pragma once
 
 #include <cstdio>
@@ -25,8 +27,9 @@ struct TerminalOptions {
   // SIGTERM, SIGHUP and SIGINT make ReadKey and KeyWaiting throw
   // ConsoleEnded (the handler only notes them); the fatal signals (SIGQUIT,
   // SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) give the terminal back from
-  // the handler and then take their course. Only one console at a time
-  // catches them.
+  // the handler and then take their course; SIGWINCH makes the console look
+  // at the terminal's size again. Only one console at a time catches them;
+  // one that does not looks at the size before each frame.
   bool catchSignals = true;
   // A fixed size, for output that is not a terminal; 0: the terminal's own.
   int rows = 0, columns = 0;
@@ -65,12 +68,15 @@ class TerminalConsole : public Console {
     CellLook look;
   };
   ShownCell Shown(int row, int column) const;
-  // Where the terminal's cursor was last put, and its visibility as given to
-  // curs_set (0 hidden, 1 normal, 2 block).
+  // Where the terminal's cursor was last put, and its visibility as last
+  // sent (0 hidden, 1 normal, 2 block; -1 not yet).
   struct ShownCursor {
     int row = 0, column = 0, visibility = 0;
   };
   ShownCursor Cursor() const;
+  // How many times a key read waited for the decoder's deadline (the rest
+  // of a key sequence, or the key of an Alt after Escape).
+  int TimedWaits() const;
 
  private:
   struct Impl;

@@ -1,6 +1,7 @@
 // TerminalColors: how a PC text attribute looks on a terminal. Pure
-// functions of the attribute and of what the terminal can show; the terminal
-// backend turns the result into curses colour pairs and attributes.
+// functions of the attribute and of what the terminal can show; the
+// terminal writer turns the result into the terminal's colour and attribute
+// strings (terminfo's setaf and setab take curses colour numbers).
 //
 // PC colours run black, blue, green, cyan, red, magenta, brown, light grey,
 // then the bright eight; curses colours run black, red, green, yellow, blue,
@@ -36,8 +37,7 @@ CellLook LookOf(Attr attr, ColorDepth depth);
 // The curses colour number of a PC colour 0..15 (bright ones +8).
 short CursesColor(int pcColor);
 
-// The colours a pair stands for, as curses colour numbers; the backend sets
-// up pairs 1 .. PairCount(depth) - 1 from it.
+// The colours a pair stands for, as curses colour numbers.
 struct PairColors {
   short foreground = 0, background = 0;
   bool operator==(const PairColors&) const = default;

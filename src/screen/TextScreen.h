@@ -68,6 +68,10 @@ class TextScreen {
   // filling the freed rows with `fill`; only the freed cells count as written.
   void Scroll(const Rect& area, int lines, Cell fill);
 
+  // The 80 cells of a row, to be read in place (the terminal backend
+  // compares them with what it sent).
+  const Cell* RowCells(int row) const { return &cells_[static_cast<size_t>((row - 1) * kColumns)]; }
+
   // Saved cells of a rectangle, row by row, and their restoration.
   std::vector<Cell> Save(const Rect& area) const;
   void Restore(const Rect& area, const std::vector<Cell>& cells);

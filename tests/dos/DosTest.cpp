@@ -390,6 +390,25 @@ TEST_F(DosTest, ReadsWholeFilesOrTheirStart) {
   EXPECT_EQ(directory.error(), "cannot read MENUS: it is a directory");
 }
 
+TEST_F(DosTest, AnOpenedFileIsTheOneItsNameWasFoundFor) {
+  auto opened = dos.Open("menus\\top.mnu");
+  ASSERT_TRUE(opened) << opened.error();
+  EXPECT_EQ(opened->HostPath(), At("bbs/QBBS/MENUS/TOP.MNU"));
+  // Renamed after the open: what was found is what is read, from its start
+  // each time.
+  ASSERT_TRUE(dos.Rename("MENUS\\TOP.MNU", "MENUS\\GONE.MNU"));
+  auto bytes = opened->Read();
+  ASSERT_TRUE(bytes) << bytes.error();
+  EXPECT_EQ(*bytes, "top menu");
+  auto start = opened->Read(3);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(*start, "top");
+
+  auto directory = dos.Open("MENUS");
+  ASSERT_FALSE(directory);
+  EXPECT_EQ(directory.error(), "cannot read MENUS: it is a directory");
+}
+
 TEST_F(DosTest, WritesAtomicallyReplacingTheFileFoundIgnoringCase) {
   ASSERT_EQ(::chmod(At("bbs/QBBS/MENUS/TOP.MNU").c_str(), 0640), 0);
   ASSERT_TRUE(dos.WriteFileAtomic("menus\\top.mnu", std::string("new\0bytes", 9)));

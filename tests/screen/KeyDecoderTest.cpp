@@ -421,5 +421,106 @@ TEST_F(KeyDecoderTest, CodesOutsideTheTableAreDropped) {
   EXPECT_FALSE(decoder_.HasKey());
 }
 
+// ---- Bytes as the terminal sends them ----------------------------------------
+// The decoder matches the sequences itself, with one wait after Escape.
+
+class ByteDecoderTest : public ::testing::Test {
+ protected:
+  ByteDecoderTest() : decoder_(Make(KeyDecoder::kAltWindow)) {}
+
+  static KeyDecoder Make(std::chrono::milliseconds window) {
+    static const std::map<std::string, std::string> entry = XtermEntry();
+    return DecoderForTerminal(
+        [](std::string_view name) -> std::optional<std::string> {
+          auto it = entry.find(std::string(name));
+          if (it == entry.end()) return std::nullopt;
+          return it->second;
+        },
+        window);
+  }
+  void Bytes(std::string_view bytes, InputClock::duration at = 0ms) { decoder_.FeedBytes(bytes, t0 + at); }
+  std::vector<Key> Keys() {
+    std::vector<Key> out;
+    while (decoder_.HasKey()) out.push_back(decoder_.PopKey());
+    return out;
+  }
+
+  KeyDecoder decoder_;
+};
+
+TEST_F(ByteDecoderTest, EverySequenceIsItsPcKey) {
+  for (const auto& c : kSequences) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.sequence)));
+    Bytes(c.sequence);
+    EXPECT_EQ(Keys(), std::vector<Key>{c.key});
+    EXPECT_FALSE(decoder_.Deadline()) << "nothing waits after a whole sequence";
+  }
+}
+
+TEST_F(ByteDecoderTest, MixedInputDecodesInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;  // one read after another, 1 ms apart
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"a sequence cut between reads", {"\x1bO", "A"}, {keys::Up}},
+      {"a character cut between reads", {"\xc3", "\xa9"}, {Key::Char(0x82)}},
+      {"keys and text in one read", {"a\x1b[5~\xe2\x95\x94\x7f\r"},
+       {Key::Char('a'), keys::PgUp, Key::Char(0xC9), keys::Backspace, keys::Enter}},
+      {"Alt and a letter", {"\x1bx"}, {keys::Alt('x')}},
+      {"Alt and a key of the table", {"\x1b\x1bOC"}, {keys::CtrlRight}},
+      {"Alt and a digit", {"\x1b" "5"}, {keys::F(5)}},
+      {"an unknown CSI sequence is dropped", {"\x1b[1;9Cb"}, {Key::Char('b')}},
+      {"bytes that are not UTF-8 are refused", {"\xffz\xc3z"}, {Key::Char('z'), Key::Char('z')}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    decoder_.Clear();
+    int ms = 0;
+    for (const std::string& read : c.reads) Bytes(read, std::chrono::milliseconds(ms++));
+    decoder_.Advance(t0 + std::chrono::milliseconds(ms));
+    EXPECT_EQ(Keys(), c.keys);
+    EXPECT_FALSE(decoder_.Deadline());
+  }
+  EXPECT_EQ(decoder_.TakeRefused(), 2);
+}
+
+TEST_F(ByteDecoderTest, ALoneEscapeTakesOneWait) {
+  Bytes("\x1b");
+  EXPECT_FALSE(decoder_.HasKey());
+  ASSERT_TRUE(decoder_.Deadline());
+  EXPECT_EQ(*decoder_.Deadline(), t0 + KeyDecoder::kAltWindow);
+  decoder_.Advance(t0 + KeyDecoder::kAltWindow - 1ms);
+  EXPECT_FALSE(decoder_.HasKey());
+  // At the one deadline the Escape is settled: no second window opens.
+  decoder_.Advance(*decoder_.Deadline());
+  EXPECT_EQ(Keys(), std::vector<Key>{keys::Escape});
+  EXPECT_FALSE(decoder_.Deadline());
+
+  // Two in a row (the second might begin Alt and a key): both after one wait.
+  Bytes("\x1b\x1b", 1s);
+  EXPECT_TRUE(Keys().empty());
+  ASSERT_TRUE(decoder_.Deadline());
+  EXPECT_EQ(*decoder_.Deadline(), t0 + 1s + KeyDecoder::kAltWindow);
+  decoder_.Advance(*decoder_.Deadline());
+  EXPECT_EQ(Keys(), (std::vector<Key>{keys::Escape, keys::Escape}));
+  EXPECT_FALSE(decoder_.Deadline());
+
+  // A key after the wait is Escape and itself.
+  Bytes("\x1b", 2s);
+  Bytes("x", 2s + KeyDecoder::kAltWindow);
+  EXPECT_EQ(Keys(), (std::vector<Key>{keys::Escape, Key::Char('x')}));
+}
+
+TEST_F(ByteDecoderTest, TheWaitIsTheOneGiven) {
+  decoder_ = Make(100ms);  // ESCDELAY=100
+  Bytes("\x1b");
+  ASSERT_TRUE(decoder_.Deadline());
+  EXPECT_EQ(*decoder_.Deadline(), t0 + 100ms);
+  Bytes("x", 60ms);  // inside the longer window: still Alt
+  EXPECT_EQ(Keys(), std::vector<Key>{keys::Alt('x')});
+}
+
 }  // namespace
 }  // namespace kestrel

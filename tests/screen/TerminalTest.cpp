@@ -1,7 +1,9 @@
 #include "screen/Terminal.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -538,6 +540,94 @@ TEST(TerminalConsoleErrors, AnUnknownTerminalTypeThrows) {
   TerminalOptions options = tty.Options();
   options.type = "no-such-terminal-kestrel";
   EXPECT_THROW(TerminalConsole(screen, options), std::runtime_error);
+}
+
+// ---- On a pseudo-terminal ------------------------------------------------------
+// The console on the slave side of a pty, as on a real terminal: raw modes
+// while it runs, and the waits a key read takes counted (no clock involved).
+
+class PtyConsoleTest : public ::testing::Test {
+ protected:
+  PtyConsoleTest() {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) std::abort();
+    in_ = fdopen(slave_, "r");
+    out_ = fdopen(dup(slave_), "w");
+  }
+  ~PtyConsoleTest() override {
+    console.reset();
+    std::fclose(in_);
+    std::fclose(out_);
+    close(master_);
+  }
+  void Open() {
+    TerminalOptions o;
+    o.input = in_;
+    o.output = out_;
+    o.type = "screen-256color";
+    o.catchSignals = false;
+    o.rows = 25;
+    o.columns = 80;
+    o.monochrome = false;
+    console = std::make_unique<TerminalConsole>(screen, o);
+  }
+  void Type(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  struct termios Modes() const {
+    struct termios modes {};
+    tcgetattr(slave_, &modes);
+    return modes;
+  }
+
+  int master_ = -1, slave_ = -1;
+  std::FILE* in_ = nullptr;
+  std::FILE* out_ = nullptr;
+  TextScreen screen;
+  std::unique_ptr<TerminalConsole> console;
+};
+
+TEST_F(PtyConsoleTest, ALoneEscapeIsDeliveredAfterOneWait) {
+  Open();
+  Type("\x1b");
+  EXPECT_EQ(console->ReadKey(), keys::Escape);
+  // One wait for both the rest of a sequence and the key of an Alt, not a
+  // wait for each.
+  EXPECT_EQ(console->TimedWaits(), 1);
+  Type("\x1bOA");  // a whole sequence waits for nothing
+  EXPECT_EQ(console->ReadKey(), keys::Up);
+  EXPECT_EQ(console->TimedWaits(), 1);
+}
+
+TEST_F(PtyConsoleTest, EscDelayZeroMeansNoWait) {
+  setenv("ESCDELAY", "0", 1);
+  Open();
+  unsetenv("ESCDELAY");
+  Type("\x1b");
+  EXPECT_EQ(console->ReadKey(), keys::Escape);
+  EXPECT_EQ(console->TimedWaits(), 0);
+}
+
+TEST_F(PtyConsoleTest, RawWhileItRunsAndAsBeforeAfter) {
+  const struct termios before = Modes();
+  ASSERT_TRUE(before.c_lflag & ICANON);
+  Open();
+  const struct termios running = Modes();
+  EXPECT_FALSE(running.c_lflag & (ICANON | ECHO | ISIG));
+  EXPECT_FALSE(running.c_iflag & (ICRNL | IXON));
+  EXPECT_FALSE(running.c_oflag & OPOST);
+  Type("\x03\r");  // Ctrl-C and Return arrive as keys
+  EXPECT_EQ(console->ReadKey(), keys::Ctrl('c'));
+  EXPECT_EQ(console->ReadKey(), keys::Enter);
+
+  console->Suspend();  // another program gets the terminal as the shell had it
+  EXPECT_TRUE(Modes().c_lflag & ICANON);
+  console->Resume();
+  EXPECT_FALSE(Modes().c_lflag & ICANON);
+  console.reset();
+  const struct termios after = Modes();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
 }
 
 }  // namespace

@@ -1,0 +1,479 @@
+// TerminalWriter: the last frame sent, the next one diffed against it row by
+// row, and the bytes chosen by their count.
+#include "screen/TerminalWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "screen/Cp437.h"
+
+namespace kestrel {
+namespace {
+
+constexpr int kColumns = TextScreen::kColumns;
+constexpr int kRows = TextScreen::kRows;
+constexpr size_t kNever = std::numeric_limits<size_t>::max() / 4;  // a move the terminal cannot make
+constexpr signed char kDefaultColor = 100;  // the terminal's own colours (monochrome)
+
+// The parameters of an "ESC [ params m" string, if it is one.
+bool SgrParameter(const std::string& s, std::string& param) {
+  if (s.size() < 3 || s[0] != '\x1b' || s[1] != '[' || s.back() != 'm') return false;
+  param = s.substr(2, s.size() - 3);
+  return !param.empty() && param.find_first_not_of("0123456789;") == std::string::npos;
+}
+
+// Where bytes go: appended, or only counted.
+struct Appender {
+  std::string& out;
+  void Add(std::string_view s) { out.append(s); }
+};
+struct Counter {
+  size_t bytes = 0;
+  void Add(std::string_view s) { bytes += s.size(); }
+};
+
+// `n` steps of a move: the single-step string repeated or the counted form,
+// whichever is shorter.
+size_t StepsCost(int n, const std::string& one, const std::vector<std::string>& many) {
+  if (n == 0) return 0;
+  size_t best = kNever;
+  if (!one.empty() && n <= 8) best = one.size() * static_cast<size_t>(n);
+  if (static_cast<size_t>(n) < many.size() && !many[static_cast<size_t>(n)].empty())
+    best = std::min(best, many[static_cast<size_t>(n)].size());
+  return best;
+}
+void StepsBytes(int n, const std::string& one, const std::vector<std::string>& many, std::string& out) {
+  if (n == 0) return;
+  if (!one.empty() && n <= 8 &&
+      (static_cast<size_t>(n) >= many.size() || many[static_cast<size_t>(n)].empty() ||
+       one.size() * static_cast<size_t>(n) <= many[static_cast<size_t>(n)].size())) {
+    for (int i = 0; i < n; ++i) out += one;
+  } else {
+    out += many[static_cast<size_t>(n)];
+  }
+}
+
+}  // namespace
+
+TerminalStrings AnsiTerminalStrings() {
+  TerminalStrings s;
+  auto format = [](const char* pattern, int a, int b = 0) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, pattern, a, b);
+    return std::string(buffer);
+  };
+  s.cupAt = [format](int row, int column) { return format("\x1b[%d;%dH", row + 1, column + 1); };
+  for (int row = 0; row < kRows; ++row)
+    for (int col = 0; col < kColumns; ++col) s.cup.push_back(s.cupAt(row, col));
+  s.cuf.resize(kColumns + 1);
+  s.cub.resize(kColumns + 1);
+  s.cud.resize(kRows + 1);
+  s.cuu.resize(kRows + 1);
+  for (int n = 1; n <= kColumns; ++n) {
+    s.cuf[static_cast<size_t>(n)] = format("\x1b[%dC", n);
+    s.cub[static_cast<size_t>(n)] = format("\x1b[%dD", n);
+  }
+  for (int n = 1; n <= kRows; ++n) {
+    s.cud[static_cast<size_t>(n)] = format("\x1b[%dB", n);
+    s.cuu[static_cast<size_t>(n)] = format("\x1b[%dA", n);
+  }
+  s.cuf1 = "\x1b[C";
+  s.cub1 = "\b";
+  s.cud1 = "\n";
+  s.cuu1 = "\x1b[A";
+  s.cr = "\r";
+  s.home = "\x1b[H";
+  for (int color = 0; color < 16; ++color) {
+    s.setaf.push_back(color < 8 ? format("\x1b[3%dm", color) : format("\x1b[9%dm", color - 8));
+    s.setab.push_back(color < 8 ? format("\x1b[4%dm", color) : format("\x1b[10%dm", color - 8));
+  }
+  s.sgr0 = "\x1b[m";
+  s.bold = "\x1b[1m";
+  s.blink = "\x1b[5m";
+  s.reverse = "\x1b[7m";
+  s.clear = "\x1b[H\x1b[2J";
+  s.civis = "\x1b[?25l";
+  s.cnorm = "\x1b[?25h";
+  s.cvvis = "\x1b[?12;25h";
+  s.bel = "\a";
+  s.smcup = "\x1b[?1049h";
+  s.rmcup = "\x1b[?1049l";
+  s.smkx = "\x1b[?1h\x1b=";
+  s.rmkx = "\x1b[?1l\x1b>";
+  return s;
+}
+
+TerminalWriter::TerminalWriter(TerminalStrings strings, ColorDepth depth, int rows, int columns)
+    : strings_(std::move(strings)), depth_(depth), rows_(rows), columns_(columns) {
+  // Colours the terminal cannot set make it monochrome.
+  const size_t colors = depth_ == ColorDepth::Sixteen ? 16 : 8;
+  if (depth_ != ColorDepth::Monochrome && (strings_.setaf.size() < colors || strings_.setab.size() < colors))
+    depth_ = ColorDepth::Monochrome;
+
+  ecma_ = true;
+  std::string param;
+  auto check = [&](const std::string& s, std::string& into) {
+    if (s.empty()) return;
+    if (SgrParameter(s, param)) {
+      into = param;
+    } else {
+      ecma_ = false;
+    }
+  };
+  check(strings_.bold, boldParam_);
+  check(strings_.blink, blinkParam_);
+  check(strings_.reverse, reverseParam_);
+  if (depth_ != ColorDepth::Monochrome) {
+    fgParams_.resize(colors);
+    bgParams_.resize(colors);
+    for (size_t c = 0; c < colors; ++c) {
+      check(strings_.setaf[c], fgParams_[c]);
+      check(strings_.setab[c], bgParams_[c]);
+    }
+  }
+
+  for (int attr = 0; attr < 256; ++attr) {
+    const CellLook look = LookOf(static_cast<Attr>(attr), depth_);
+    Sgr& sgr = looks_[static_cast<size_t>(attr)];
+    if (depth_ == ColorDepth::Monochrome) {
+      sgr.fg = sgr.bg = kDefaultColor;
+    } else {
+      const PairColors colors = ColorsOfPair(look.pair, depth_);
+      sgr.fg = static_cast<signed char>(colors.foreground);
+      sgr.bg = static_cast<signed char>(colors.background);
+    }
+    // Attributes the terminal cannot show are left off.
+    sgr.bold = look.bold && !strings_.bold.empty();
+    sgr.blink = look.blink && !strings_.blink.empty();
+    sgr.reverse = look.reverse && !strings_.reverse.empty();
+
+    const std::string utf8 = Cp437ToUtf8(std::string(1, static_cast<char>(attr)));
+    std::memcpy(glyphs_[static_cast<size_t>(attr)].data(), utf8.data(), std::min<size_t>(utf8.size(), 4));
+    glyphLengths_[static_cast<size_t>(attr)] = static_cast<unsigned char>(std::min<size_t>(utf8.size(), 4));
+  }
+}
+
+void TerminalWriter::Resize(int rows, int columns) {
+  if (rows == rows_ && columns == columns_) return;
+  rows_ = rows;
+  columns_ = columns;
+  Invalidate();
+}
+
+void TerminalWriter::Invalidate() {
+  valid_ = false;
+  message_.clear();
+  sgr_ = Sgr{};
+  cursorRow_ = cursorColumn_ = kUnknown;
+  visibility_ = -1;
+}
+
+std::string TerminalWriter::LeaveSequence() const {
+  return strings_.sgr0 + strings_.cnorm + strings_.rmkx + strings_.rmcup;
+}
+
+std::string TerminalWriter::EnterSequence() const { return strings_.smcup + strings_.smkx; }
+
+// ---- Colours and attributes ---------------------------------------------------
+
+template <typename Sink>
+void TerminalWriter::EmitSgr(const Sgr& from, const Sgr& to, Sink& sink) const {
+  const TerminalStrings& s = strings_;
+  const signed char defaultColor = kDefaultColor;
+  Sgr base = from;
+  const bool unknown = from.bold < 0 || from.blink < 0 || from.reverse < 0 || from.fg < 0 || from.bg < 0;
+  if (ecma_) {
+    bool first = true;
+    auto param = [&](std::string_view p) {
+      sink.Add(first ? "\x1b[" : ";");
+      sink.Add(p);
+      first = false;
+    };
+    if (unknown) {
+      param("0");
+      base.fg = base.bg = defaultColor;
+      base.bold = base.blink = base.reverse = 0;
+    }
+    if (to.bold != base.bold) param(to.bold ? std::string_view(boldParam_) : "22");
+    if (to.blink != base.blink) param(to.blink ? std::string_view(blinkParam_) : "25");
+    if (to.reverse != base.reverse) param(to.reverse ? std::string_view(reverseParam_) : "27");
+    if (to.fg != base.fg && to.fg != defaultColor) param(fgParams_[static_cast<size_t>(to.fg)]);
+    if (to.bg != base.bg && to.bg != defaultColor) param(bgParams_[static_cast<size_t>(to.bg)]);
+    if (!first) sink.Add("m");
+    return;
+  }
+  // Strings one after another; turning an attribute off takes a reset.
+  if (unknown || (base.bold && !to.bold) || (base.blink && !to.blink) || (base.reverse && !to.reverse)) {
+    sink.Add(s.sgr0);
+    base.fg = base.bg = defaultColor;
+    base.bold = base.blink = base.reverse = 0;
+  }
+  if (to.bold && !base.bold) sink.Add(s.bold);
+  if (to.blink && !base.blink) sink.Add(s.blink);
+  if (to.reverse && !base.reverse) sink.Add(s.reverse);
+  if (to.fg != base.fg && to.fg != defaultColor) sink.Add(s.setaf[static_cast<size_t>(to.fg)]);
+  if (to.bg != base.bg && to.bg != defaultColor) sink.Add(s.setab[static_cast<size_t>(to.bg)]);
+}
+
+size_t TerminalWriter::SgrCost(const Sgr& from, const Sgr& to) const {
+  if (from == to) return 0;
+  Counter counter;
+  EmitSgr(from, to, counter);
+  return counter.bytes;
+}
+
+void TerminalWriter::SgrBytes(const Sgr& from, const Sgr& to, std::string& out) const {
+  Appender appender{out};
+  EmitSgr(from, to, appender);
+}
+
+void TerminalWriter::AppendSgr(const Sgr& to, std::string& out) {
+  if (to == sgr_) return;
+  SgrBytes(sgr_, to, out);
+  sgr_ = to;
+}
+
+// ---- Cursor motion --------------------------------------------------------------
+
+// The cheapest way from the cursor to (row, column): its cost, and its bytes
+// appended to `out` when given.
+void TerminalWriter::JumpBytes(int row, int column, std::string* out, size_t* cost) const {
+  const TerminalStrings& s = strings_;
+  enum class Way { None, Absolute, Home, Direct, FromLeft } way = Way::None;
+  size_t best = kNever;
+  const bool inTable = row < kRows && column < kColumns;
+  const size_t absolute = inTable ? s.cup[static_cast<size_t>(row * kColumns + column)].size() : 0;
+  if (inTable && absolute > 0) {
+    best = absolute;
+    way = Way::Absolute;
+  } else if (!inTable && s.cupAt) {
+    best = 8;  // rare: only the too-small message lies there
+    way = Way::Absolute;
+  }
+  if (row == 0 && column == 0 && !s.home.empty() && s.home.size() < best) {
+    best = s.home.size();
+    way = Way::Home;
+  }
+  const int dr = row - cursorRow_;
+  size_t vertical = kNever;
+  if (cursorRow_ >= 0) vertical = dr >= 0 ? StepsCost(dr, s.cud1, s.cud) : StepsCost(-dr, s.cuu1, s.cuu);
+  if (vertical < kNever) {
+    if (cursorColumn_ >= 0) {
+      const int dc = column - cursorColumn_;
+      const size_t horizontal = dc >= 0 ? StepsCost(dc, s.cuf1, s.cuf) : StepsCost(-dc, s.cub1, s.cub);
+      if (vertical + horizontal < best) {
+        best = vertical + horizontal;
+        way = Way::Direct;
+      }
+    }
+    if (!s.cr.empty()) {
+      const size_t fromLeft = s.cr.size() + vertical + StepsCost(column, s.cuf1, s.cuf);
+      if (fromLeft < best) {
+        best = fromLeft;
+        way = Way::FromLeft;
+      }
+    }
+  }
+  if (cost != nullptr) *cost = best;
+  if (out == nullptr) return;
+  auto verticalBytes = [&] {
+    if (dr >= 0) {
+      StepsBytes(dr, s.cud1, s.cud, *out);
+    } else {
+      StepsBytes(-dr, s.cuu1, s.cuu, *out);
+    }
+  };
+  switch (way) {
+    case Way::None: break;
+    case Way::Absolute:
+      *out += inTable ? s.cup[static_cast<size_t>(row * kColumns + column)] : s.cupAt(row, column);
+      break;
+    case Way::Home: *out += s.home; break;
+    case Way::Direct: {
+      verticalBytes();
+      const int dc = column - cursorColumn_;
+      if (dc >= 0) {
+        StepsBytes(dc, s.cuf1, s.cuf, *out);
+      } else {
+        StepsBytes(-dc, s.cub1, s.cub, *out);
+      }
+      break;
+    }
+    case Way::FromLeft:
+      *out += s.cr;  // first, so that a pending wrap is dropped before any other move
+      verticalBytes();
+      StepsBytes(column, s.cuf1, s.cuf, *out);
+      break;
+  }
+}
+
+size_t TerminalWriter::JumpCost(int row, int column) const {
+  if (row == cursorRow_ && column == cursorColumn_) return 0;
+  size_t cost = 0;
+  JumpBytes(row, column, nullptr, &cost);
+  return cost;
+}
+
+void TerminalWriter::Jump(int row, int column, std::string& out) {
+  if (row == cursorRow_ && column == cursorColumn_) return;
+  JumpBytes(row, column, &out, nullptr);
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+// ---- Cells ----------------------------------------------------------------------
+
+void TerminalWriter::PutCell(int row, int column, const Cell& cell, std::string& out) {
+  AppendSgr(SgrOf(cell.attr), out);
+  out.append(glyphs_[cell.ch].data(), glyphLengths_[cell.ch]);
+  cursorColumn_ = column + 1;
+  if (cursorColumn_ < columns_) return;
+  if (!strings_.autoMargins) {
+    cursorColumn_ = columns_ - 1;
+  } else if (strings_.eatNewline) {
+    cursorColumn_ = kPendingWrap;
+  } else {
+    cursorRow_ = row + 1;
+    cursorColumn_ = 0;
+  }
+}
+
+void TerminalWriter::WriteRow(int row, const Cell* now, Cell* was, bool all, std::string& out) {
+  const int limit = std::min(kColumns, columns_);
+  // A terminal that wraps at once would scroll after its bottom right cell.
+  const bool lastCellScrolls =
+      strings_.autoMargins && !strings_.eatNewline && row == rows_ - 1 && limit == columns_;
+  int col = 0;
+  for (;;) {
+    int next = col;
+    while (next < limit && !all && now[next] == was[next]) ++next;
+    if (next >= limit) return;
+    if (cursorRow_ != row || cursorColumn_ != next) {
+      // Jump, or write the unchanged cells between when that is shorter.
+      const size_t jump = JumpCost(row, next) + SgrCost(sgr_, SgrOf(now[next].attr));
+      bool rewrite = false;
+      if (cursorRow_ == row && cursorColumn_ >= 0 && cursorColumn_ < next) {
+        size_t cost = 0;
+        Sgr sgr = sgr_;
+        for (int k = cursorColumn_; k < next && cost < jump; ++k) {
+          cost += SgrCost(sgr, SgrOf(now[k].attr)) + glyphLengths_[now[k].ch];
+          sgr = SgrOf(now[k].attr);
+        }
+        rewrite = cost + SgrCost(sgr, SgrOf(now[next].attr)) < jump;
+      }
+      if (rewrite) {
+        for (int k = cursorColumn_; k < next; ++k) PutCell(row, k, now[k], out);
+      } else {
+        Jump(row, next, out);
+      }
+    }
+    for (col = next; col < limit && (all || now[col] != was[col]); ++col) {
+      was[col] = now[col];
+      if (lastCellScrolls && col == limit - 1) {
+        cursorRow_ = cursorColumn_ = kUnknown;  // left unwritten
+        continue;
+      }
+      PutCell(row, col, now[col], out);
+    }
+  }
+}
+
+void TerminalWriter::SetVisibility(int visibility, std::string& out) {
+  if (visibility == visibility_) return;
+  if (visibility == 0) {
+    out += strings_.civis;
+  } else {
+    if (visibility == 1 || visibility_ != 1) out += strings_.cnorm;  // cvvis alone may not undo civis
+    if (visibility == 2) out += strings_.cvvis;
+  }
+  visibility_ = visibility;
+}
+
+// ---- Frames -----------------------------------------------------------------------
+
+void TerminalWriter::Frame(const TextScreen& screen, int shift, std::string& out) {
+  if (!message_.empty()) Invalidate();
+  if (shift != shownShift_) {
+    valid_ = false;
+    shownShift_ = shift;
+  }
+  int visibility = 1;
+  switch (screen.GetCursorShape()) {
+    case CursorShape::Hidden: visibility = 0; break;
+    case CursorShape::Normal:
+    case CursorShape::Underline: visibility = 1; break;
+    case CursorShape::Block: visibility = 2; break;
+  }
+  if (visibility == 0) SetVisibility(0, out);  // before anything moves
+
+  const bool all = !valid_;
+  if (all) {
+    out += strings_.sgr0;
+    out += strings_.clear;
+    sgr_ = Sgr{kDefaultColor, kDefaultColor, 0, 0, 0};
+    cursorRow_ = cursorColumn_ = strings_.clear.empty() ? kUnknown : 0;
+  }
+  const int shownRows = std::min(kRows - shift, rows_);
+  for (int row = 0; row < shownRows; ++row) {
+    const int screenRow = row + 1 + shift;
+    const Cell* now = screen.RowCells(screenRow);
+    Cell* was = &shown_[static_cast<size_t>((screenRow - 1) * kColumns)];
+    if (!all && std::memcmp(now, was, sizeof(Cell) * kColumns) == 0) continue;
+    WriteRow(row, now, was, all, out);
+  }
+  valid_ = true;
+
+  if (visibility != 0) {
+    const int row = std::clamp(screen.CursorRow() - 1 - shift, 0, std::max(0, std::min(rows_, kRows) - 1));
+    const int column = std::clamp(screen.CursorColumn() - 1, 0, kColumns - 1);
+    Jump(row, column, out);
+    SetVisibility(visibility, out);
+  }
+}
+
+void TerminalWriter::Message(const std::vector<std::string>& lines, std::string& out) {
+  if (!message_.empty() && lines == message_) return;
+  Invalidate();
+  out += strings_.sgr0;
+  out += strings_.clear;
+  sgr_ = Sgr{kDefaultColor, kDefaultColor, 0, 0, 0};
+  cursorRow_ = cursorColumn_ = strings_.clear.empty() ? kUnknown : 0;
+  SetVisibility(0, out);
+  AppendSgr(SgrOf(0x07), out);
+  messageTop_ = std::max(0, (rows_ - static_cast<int>(lines.size())) / 2);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int width = std::min(static_cast<int>(lines[i].size()), columns_);
+    Jump(messageTop_ + static_cast<int>(i), std::max(0, (columns_ - width) / 2), out);
+    out.append(lines[i], 0, static_cast<size_t>(width));
+    cursorRow_ = cursorColumn_ = kUnknown;
+  }
+  message_ = lines;
+  if (message_.empty()) message_.push_back("");  // still a message: the screen is not shown
+}
+
+TerminalWriter::Shown TerminalWriter::ShownAt(int row, int column) const {
+  Shown shown;
+  if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return shown;
+  if (!message_.empty()) {
+    const int i = row - messageTop_;
+    if (i < 0 || i >= static_cast<int>(message_.size())) return shown;
+    const std::string& line = message_[static_cast<size_t>(i)];
+    const int width = std::min(static_cast<int>(line.size()), columns_);
+    const int left = std::max(0, (columns_ - width) / 2);
+    if (column >= left && column < left + width) {
+      shown.glyph = static_cast<unsigned char>(line[static_cast<size_t>(column - left)]);
+      shown.look = LookOf(0x07, depth_);
+    }
+    return shown;
+  }
+  const int screenRow = row + 1 + shownShift_;
+  if (!valid_ || screenRow > kRows || column >= kColumns) return shown;
+  const Cell& cell = shown_[static_cast<size_t>((screenRow - 1) * kColumns + column)];
+  shown.glyph = Cp437ToUnicode(cell.ch);
+  shown.look = LookOf(cell.attr, depth_);
+  return shown;
+}
+
+}  // namespace kestrel
