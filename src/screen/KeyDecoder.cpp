@@ -210,6 +210,10 @@ KeyDecoder DecoderForTerminal(const std::function<std::optional<std::string>(std
 }
 
 void KeyDecoder::FeedBytes(std::string_view bytes, InputClock::time_point at) {
+  // Nothing came between the last bytes and these: what waited past its
+  // window settles first, also when these bytes begin with a character cut
+  // short (which reaches the matcher only once it is whole).
+  Advance(at);
   for (const char byte : bytes) {
     const auto b = static_cast<unsigned char>(byte);
     if (utf8Left_ > 0) {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "KeyChecks.h"
 #include "screen/KeyDecoder.h"
 
 namespace {
@@ -50,36 +51,6 @@ const KeyCodeMap& Codes() {
     return BindKeyTable(terminal);
   }();
   return codes;
-}
-
-// The scan codes a decoded extended key may carry.
-const std::array<bool, 256>& KnownScanCodes() {
-  static const std::array<bool, 256> known = [] {
-    std::array<bool, 256> scan{};
-    auto add = [&scan](Key key) {
-      if (key.IsExtended()) scan[key.ScanCode()] = true;
-    };
-    for (const KeyRow& row : KeyTable()) {
-      add(row.key);
-      if (row.alt) add(*row.alt);
-    }
-    for (char letter = 'A'; letter <= 'Z'; ++letter) add(keys::Alt(letter));
-    for (int n = 1; n <= 10; ++n) add(keys::F(n));  // Alt-1 .. Alt-0
-    return scan;
-  }();
-  return known;
-}
-
-void TakeKeys(KeyDecoder& decoder) {
-  while (decoder.HasKey()) {
-    const Key key = decoder.PopKey();
-    if (key.IsExtended()) {
-      FUZZ_CHECK(KnownScanCodes()[key.ScanCode()]);
-    } else {
-      FUZZ_CHECK(key.Character() != 0);
-    }
-  }
-  decoder.TakeRefused();
 }
 
 }  // namespace
@@ -123,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     if (auto deadline = decoder.Deadline()) FUZZ_CHECK(*deadline > now);
-    TakeKeys(decoder);
+    fuzz::TakeKeys(decoder);
   }
   decoder.Advance(now + KeyDecoder::kAltWindow);
   FUZZ_CHECK(!decoder.Deadline());
-  TakeKeys(decoder);
+  fuzz::TakeKeys(decoder);
   return 0;
 }

@@ -457,6 +457,18 @@ TEST_F(ByteDecoderTest, EverySequenceIsItsPcKey) {
   }
 }
 
+TEST_F(ByteDecoderTest, AnEscapeLeftPastItsWindowSettlesBeforeTheNextBytes) {
+  // Even when they begin with a character cut short, which reaches the
+  // matcher only once it is whole: the Escape stands alone, nothing waits on
+  // a time gone by, and the character follows it.
+  Bytes("\x1b");
+  Bytes("\xc3", KeyDecoder::kAltWindow + 10ms);
+  EXPECT_EQ(Keys(), std::vector<Key>{keys::Escape});
+  EXPECT_FALSE(decoder_.Deadline());
+  Bytes("\xa9", KeyDecoder::kAltWindow + 11ms);
+  EXPECT_EQ(Keys(), std::vector<Key>{Key::Char(0x82)});
+}
+
 TEST_F(ByteDecoderTest, MixedInputDecodesInOrder) {
   struct Case {
     const char* name;
