@@ -34,6 +34,7 @@ class TypingConsole : public Console {
   void Beep() override {}
   void Suspend() override {}
   void Resume() override {}
+  void PrintLine(std::string_view) override {}
 
  private:
   MemoryTerminal& tty_;
