@@ -28,14 +28,8 @@ using hostio::Fd;
 namespace {
 
 std::vector<std::string> HostComponents(std::string_view path) {
-  std::vector<std::string> components;
-  for (std::size_t start = 0; start < path.size();) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > start) components.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return components;
+  const std::vector<std::string_view> parts = HostPathComponents(path);
+  return std::vector<std::string>(parts.begin(), parts.end());
 }
 
 std::string JoinHost(const std::string& directory, std::string_view name) {
