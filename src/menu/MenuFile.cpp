@@ -166,22 +166,26 @@ std::vector<MenuDamage> InspectMenuBytes(std::string_view bytes, std::uintmax_t 
   std::vector<MenuDamage> damage;
   const std::uintmax_t size = std::max<std::uintmax_t>(fileSize, bytes.size());
   const std::uintmax_t whole = size / kRecordSize, rest = size % kRecordSize;
-  const auto count = [](std::uintmax_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+  // "the 3 bytes ... are", "the byte ... is".
+  const auto bytesAre = [](std::uintmax_t n, const std::string& what) {
+    return n == 1 ? "byte" + what + " is" : std::to_string(n) + " bytes" + what + " are";
   };
+  const std::string record = std::to_string(kRecordSize);
   if (whole == 0) {
-    damage.push_back({0, "the file is not a menu: it is shorter than one record (" + count(size, "byte", "bytes") + " of " +
-                             std::to_string(kRecordSize) + "); the editor opens it as an empty menu"});
+    damage.push_back({0, "the file is not a menu: it is shorter than one record (" + std::to_string(size) +
+                             (size == 1 ? " byte" : " bytes") + " of " + record +
+                             "); the editor opens it as an empty menu"});
     return damage;
   }
-  const std::uintmax_t last = static_cast<std::uintmax_t>(kMaxRecords);
-  if (size > last * kRecordSize) {
-    damage.push_back({0, "the file holds more than the header and 50 commands: the " + count(size - last * kRecordSize, "byte", "bytes") +
-                             " after record " + std::to_string(kMaxRecords) +
-                             " are not read, and a save drops them"});
+  const std::uintmax_t most = kRecordSize * static_cast<std::uintmax_t>(kMaxRecords);
+  if (size > most) {
+    damage.push_back({0, "the file holds more than the header and 50 commands: the " +
+                             bytesAre(size - most, " after record " + std::to_string(kMaxRecords)) +
+                             " not read, and a save drops them"});
   } else if (rest > 0) {
-    damage.push_back({0, "the file ends in a partial record: its last " + count(rest, "byte", "bytes") + " (the start of command " +
-                             std::to_string(whole) + ") are not read, and a save drops them"});
+    damage.push_back({0, "the file ends in a partial record: its last " +
+                             bytesAre(rest, " (the start of command " + std::to_string(whole) + ")") +
+                             " not read, and a save drops them"});
   }
 
   struct Field {
