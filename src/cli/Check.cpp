@@ -162,7 +162,6 @@ class Checker {
     bool relatedSeen = false;
     for (int j = 1; j <= doc.commandCount; ++j) {
       const MenuCommand& c = doc.Command(j);
-      const std::string type = TypeWords(c.type);
       if (c.type >= kCatalogueTypes && c.type != kEmptySlotType)
         add(j, Severity::Warning, "type " + std::to_string(c.type) + " is no command type Kestrel knows");
       if (c.security > maxLevel_)
@@ -173,14 +172,14 @@ class Checker {
         case kDisplayFilePrompt: {
           const bool related = c.type == kRelatedTextType && !relatedSeen;
           relatedSeen = relatedSeen || c.type == kRelatedTextType;
-          CheckDisplayFile(add, j, type, c.data, related);
+          CheckDisplayFile(add, j, c.type, c.data, related);
           break;
         }
         case kMessageAreaPrompt:
-          CheckBoard(add, j, type, c.data);
+          CheckBoard(add, j, c.type, c.data);
           break;
         case kFilePathPrompt:
-          CheckAreaDirectory(add, j, type, c.data);
+          CheckAreaDirectory(add, j, c.type, c.data);
           break;
         default:
           break;
@@ -194,9 +193,9 @@ class Checker {
   }
 
   template <class AddFn>
-  void CheckDisplayFile(AddFn& add, int j, const std::string& type, const std::string& data, bool related) {
+  void CheckDisplayFile(AddFn& add, int j, CommandType type, const std::string& data, bool related) {
     if (data.empty()) {
-      add(j, Severity::Error, type + " names no display file");
+      add(j, Severity::Error, TypeWords(type) + " names no display file");
       return;
     }
     if (!textsLoaded_) {
@@ -208,35 +207,35 @@ class Checker {
     if (related) {
       add(j, Severity::Error, "the menu's related text file " + data + " is missing: " + neither);
     } else {
-      add(j, Severity::Error, type + " shows " + data + ", but " + neither);
+      add(j, Severity::Error, TypeWords(type) + " shows " + data + ", but " + neither);
     }
   }
 
   template <class AddFn>
-  void CheckBoard(AddFn& add, int j, const std::string& type, const std::string& data) {
+  void CheckBoard(AddFn& add, int j, CommandType type, const std::string& data) {
     if (data.empty()) {
-      add(j, Severity::Warning, type + " names no board");
+      add(j, Severity::Warning, TypeWords(type) + " names no board");
       return;
     }
     const bool digits = data.size() <= 3 && std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits) {
-      add(j, Severity::Error, type + " has \"" + data + "\" for its board, which is not a board number");
+      add(j, Severity::Error, TypeWords(type) + " has \"" + data + "\" for its board, which is not a board number");
       return;
     }
     const int board = std::stoi(data);
     if (boards_.count(board) == 0)
-      add(j, Severity::Error, type + " names board " + std::to_string(board) + ", which CONFIG.BBS does not have");
+      add(j, Severity::Error, TypeWords(type) + " names board " + std::to_string(board) + ", which CONFIG.BBS does not have");
   }
 
   template <class AddFn>
-  void CheckAreaDirectory(AddFn& add, int j, const std::string& type, const std::string& data) {
+  void CheckAreaDirectory(AddFn& add, int j, CommandType type, const std::string& data) {
     if (data.empty()) {
-      add(j, Severity::Warning, type + " names no directory");
+      add(j, Severity::Warning, TypeWords(type) + " names no directory");
       return;
     }
     auto cached = areas_.find(data);
     if (cached == areas_.end()) cached = areas_.emplace(data, AreaProblem(data)).first;
-    if (!cached->second.empty()) add(j, Severity::Error, type + " names the directory " + data + ", " + cached->second);
+    if (!cached->second.empty()) add(j, Severity::Error, TypeWords(type) + " names the directory " + data + ", " + cached->second);
   }
 
   // Why a file area's directory cannot be used, as the editor finds it:

@@ -67,6 +67,11 @@ std::string ProcessDirectory() {
 // not there; see Dos.h.
 std::string LookUp(const std::vector<std::string>& components) {
   std::string path = "/";
+  // Spelled as on disk all the way (the common case): one call finds it.
+  for (const std::string& component : components) path = JoinHost(path, component);
+  struct stat whole;
+  if (::lstat(path.c_str(), &whole) == 0) return path;
+  path = "/";
   bool parentExists = true;
   for (const std::string& component : components) {
     std::string exact = JoinHost(path, component);
