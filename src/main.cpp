@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
   }
   if (cl.help) {
     std::cout << UsageText() << "\nSubcommands, which work without the screen (kestrel COMMAND --help):\n"
-              << SubcommandsHelp() << "\nKeys that terminals often keep for themselves:\n";
+              << SubcommandsHelp() << "A menu named like a subcommand opens with kestrel -- NAME.\n"
+              << "\nKeys that terminals often keep for themselves:\n";
     for (const auto& line : KeyAlternativesHelp()) std::cout << "  " << line << "\n";
     return 0;
   }

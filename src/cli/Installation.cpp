@@ -40,10 +40,15 @@ Result<Installation> OpenInstallation(const SharedOptions& options, const std::s
 
 Result<std::string> MenuArgumentPath(Installation& installation, const std::string& argument) {
   Dos& dos = installation.dos;
+  // Typed in a UTF-8 terminal: the name in PC characters where it can be.
+  const std::string name = ForceExtension(PcName(argument), "MNU");
+  if (argument.find_first_of("/\\") != std::string::npos) {
+    if (auto entered = dos.SetCurrentDirectory(installation.startDirectory); !entered) return Error{entered.error()};
+    return dos.Resolve(name);
+  }
   if (auto entered = dos.SetCurrentDirectory(installation.bbs.menuDirectory); !entered)
     return Error{"the menu directory cannot be entered: " + entered.error()};
-  // Typed in a UTF-8 terminal: the name in PC characters where it can be.
-  return dos.Resolve(UpperCase(ForceExtension(PcName(argument), "MNU")));
+  return dos.Resolve(UpperCase(name));
 }
 
 Result<NamedMenu> ReadMenuArgument(Installation& installation, const std::string& argument) {

@@ -37,9 +37,12 @@ struct Installation {
 Result<Installation> OpenInstallation(const SharedOptions& options, const std::string& startDirectory,
                                       const EnvironmentLookup& environment);
 
-// A menu named on the command line, taken as the editor takes its start-up
-// menu: extension MNU, upper case, from the menu directory. The host path,
-// whether or not the file exists.
+// A menu named on the command line. A plain name is taken as the editor
+// takes its start-up menu: extension MNU, upper case, from the menu
+// directory. A path (with a '/' or '\\') is taken from the directory the
+// command runs in, as shells and scripts give them, with the extension MNU.
+// Either is found ignoring case. The host path, whether or not the file
+// exists.
 Result<std::string> MenuArgumentPath(Installation& installation, const std::string& argument);
 
 struct NamedMenu {

@@ -165,6 +165,14 @@ TEST_F(Transfer, ExportThenImportWritesTheSameMenu) {
   ASSERT_EQ(imported.status, kExitDone) << imported.err;
   EXPECT_EQ(imported.out, "wrote ../QBBS/MENUS/COPY.MNU: the header and 2 commands\n");
   EXPECT_EQ(dir.Read("QBBS/MENUS/COPY.MNU"), dir.Read("QBBS/MENUS/TOP.MNU"));
+
+  // Paths are taken from the current directory, as shells give them.
+  EXPECT_EQ(Run({"export", "../QBBS/MENUS/top.mnu"}).out, exported.out);
+  dir.Dir("KESTREL/copies");
+  const CliRun there = Run({"import", "top.toml", "copies/top"});
+  ASSERT_EQ(there.status, kExitDone) << there.err;
+  EXPECT_EQ(there.out, "wrote copies/top.MNU: the header and 2 commands\n");
+  EXPECT_EQ(dir.Read("KESTREL/copies/top.MNU"), dir.Read("QBBS/MENUS/TOP.MNU"));
 }
 
 TEST_F(Transfer, ARefusedDocumentWritesNothing) {
