@@ -71,20 +71,22 @@ class FileIndex {
 };
 
 // Optimal string alignment distance: edits of one letter, and swaps of
-// two neighbours.
+// two neighbours. Three rows of the table are all it needs.
 std::size_t EditDistance(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size(), m = b.size();
-  std::vector<std::vector<std::size_t>> d(n + 1, std::vector<std::size_t>(m + 1));
-  for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
-  for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
-  for (std::size_t i = 1; i <= n; ++i) {
+  const std::size_t m = b.size();
+  std::vector<std::size_t> before(m + 1), last(m + 1), row(m + 1);
+  for (std::size_t j = 0; j <= m; ++j) last[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    row[0] = i;
     for (std::size_t j = 1; j <= m; ++j) {
       const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) row[j] = std::min(row[j], before[j - 2] + 1);
     }
+    std::swap(before, last);
+    std::swap(last, row);
   }
-  return d[n][m];
+  return last[m];
 }
 
 class Checker {
@@ -148,7 +150,8 @@ class Checker {
 
     const MenuHeader& h = doc.header;
     if (h.promptForeground > 15 || h.promptBackground > 7)
-      add(0, Severity::Warning, "the prompt's colour " + ColourWords(h.promptForeground, h.promptBackground) + kColourRange);
+      add(0, Severity::Warning,
+          "the prompt's colour " + ColourWords(h.promptForeground, h.promptBackground) + kColourRange);
     if (h.highlightForeground > 15 || (h.highlightBackground & 0xFF) > 7)
       add(0, Severity::Warning,
           "the highlight colour " + ColourWords(h.highlightForeground, h.highlightBackground & 0xFF) + kColourRange);
@@ -217,14 +220,16 @@ class Checker {
       add(j, Severity::Warning, TypeWords(type) + " names no board");
       return;
     }
-    const bool digits = data.size() <= 3 && std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        data.size() <= 3 && std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits) {
       add(j, Severity::Error, TypeWords(type) + " has \"" + data + "\" for its board, which is not a board number");
       return;
     }
     const int board = std::stoi(data);
     if (boards_.count(board) == 0)
-      add(j, Severity::Error, TypeWords(type) + " names board " + std::to_string(board) + ", which CONFIG.BBS does not have");
+      add(j, Severity::Error,
+          TypeWords(type) + " names board " + std::to_string(board) + ", which CONFIG.BBS does not have");
   }
 
   template <class AddFn>
@@ -235,7 +240,8 @@ class Checker {
     }
     auto cached = areas_.find(data);
     if (cached == areas_.end()) cached = areas_.emplace(data, AreaProblem(data)).first;
-    if (!cached->second.empty()) add(j, Severity::Error, TypeWords(type) + " names the directory " + data + ", " + cached->second);
+    if (!cached->second.empty())
+      add(j, Severity::Error, TypeWords(type) + " names the directory " + data + ", " + cached->second);
   }
 
   // Why a file area's directory cannot be used, as the editor finds it:
@@ -290,12 +296,17 @@ class Checker {
       return;
     }
     const bool plain = IsPlainName(link.fileName);
-    std::string text = type + " leads to " + link.fileName + (plain ? ", which is not in the menu directory" : ", which does not exist");
+    std::string text =
+        type + " leads to " + link.fileName + (plain ? ", which is not in the menu directory" : ", which does not exist");
     std::string suggestion;
     if (plain) {
-      std::string wanted = link.fileName;
-      wanted.resize(wanted.size() - 4);  // ".MNU"
-      suggestion = NearestName(wanted, names);
+      // Many links may name the same missing menu: one search each.
+      auto known = suggestions_.find(link.fileName);
+      if (known == suggestions_.end()) {
+        const std::string wanted = link.fileName.substr(0, link.fileName.size() - 4);  // less ".MNU"
+        known = suggestions_.emplace(link.fileName, NearestName(wanted, names)).first;
+      }
+      suggestion = known->second;
     }
     if (!suggestion.empty()) text += "; did you mean " + suggestion + "?";
     error(std::move(text), std::move(suggestion));
@@ -308,6 +319,7 @@ class Checker {
   std::int16_t maxLevel_;
   std::unordered_set<int> boards_;
   std::unordered_map<std::string, std::string> areas_;
+  std::unordered_map<std::string, std::string> suggestions_;
   std::vector<Placed> found_;
   CheckReport report_;
 };
@@ -389,7 +401,8 @@ std::string NearestName(std::string_view wanted, const std::vector<std::string>&
     const std::string candidate = NameKey(ShownName(name));
     if (candidate == key) continue;
     // Names far apart in length cannot be near.
-    const std::size_t gap = candidate.size() > key.size() ? candidate.size() - key.size() : key.size() - candidate.size();
+    const std::size_t gap =
+        candidate.size() > key.size() ? candidate.size() - key.size() : key.size() - candidate.size();
     if (gap >= bestDistance) continue;
     const std::size_t distance = EditDistance(key, candidate);
     if (distance < bestDistance) {

@@ -77,7 +77,8 @@ class TomlReader {
     throw Fault{At(node.source()) + context + what};
   }
 
-  void OnlyKeys(const toml::table& table, const std::string& context, std::initializer_list<std::string_view> keys) const {
+  void OnlyKeys(const toml::table& table, const std::string& context,
+                std::initializer_list<std::string_view> keys) const {
     for (auto&& [key, node] : table) {
       if (std::find(keys.begin(), keys.end(), key.str()) != keys.end()) continue;
       std::string known;

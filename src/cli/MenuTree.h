@@ -35,7 +35,7 @@ struct MenuLink {
 
 struct TreeMenu {
   std::string hostPath;
-  std::string name;          // for people: the file name less ".MNU" (for a menu outside the directory, its path from it)
+  std::string name;          // for people: the file name less ".MNU" (outside the directory: its path from it)
   bool inDirectory = true;
   std::string readError;     // why it could not be read; empty when it was
   std::uintmax_t fileSize = 0;

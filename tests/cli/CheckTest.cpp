@@ -1,6 +1,7 @@
 #include "cli/Check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "cli/CliFixture.h"
 #include "dos/DosPath.h"
@@ -176,6 +177,31 @@ TEST_F(CheckStatus, AMissingStartUpMenuIsAnErrorAndNothingIsUnreachable) {
             "../QBBS/MENUS/TOP.MNU:0: error: there is no start-up menu TOP.MNU in the menu directory: callers cannot "
             "get in\n"
             "2 menus checked: 1 error, 0 warnings\n");
+}
+
+TEST_F(CheckStatus, ValuesNoMenuShouldHoldAndEmptyDataAreNamed) {
+  Menu("TOP.MNU", {FixtureCommand(kGoto, "", 'G'), FixtureCommand(kDisplay, "", 'D'), FixtureCommand(kReadMessages, "", 'R'),
+                   FixtureCommand(kListFiles, "", 'L'), FixtureCommand(47, "", 'X', "odd")});
+  std::string bytes = dir.Read("QBBS/MENUS/TOP.MNU");
+  bytes[165] = 16;                    // the prompt's foreground
+  bytes[5 * kRecordSize + 166] = 9;   // command 5's line: background 9
+  dir.File("QBBS/MENUS/TOP.MNU", bytes);
+  ASSERT_EQ(::mkfifo(dir.Path("QBBS/MENUS/PIPE.MNU").c_str(), 0600), 0);
+  const CliRun run = Run({"check"});
+  EXPECT_EQ(run.status, kExitFindings);
+  const std::string top = "../QBBS/MENUS/TOP.MNU:";
+  EXPECT_EQ(run.out.substr(run.out.find(top)),
+            top + "0: warning: the prompt's colour 16 on 0 is outside 0..15 on 0..7\n" +
+            top + "1: error: Goto New Menu names no menu\n" +
+            top + "2: error: Display .ASC/.ANS File names no display file\n" +
+            top + "3: warning: Read Messages names no board\n" +
+            top + "4: warning: List FILES.BBS names no directory\n" +
+            top + "5: warning: the display line's colour 7 on 9 is outside 0..15 on 0..7\n" +
+            top + "5: warning: type 47 is no command type Kestrel knows\n" +
+            "2 menus checked: 3 errors, 5 warnings\n");
+  // A FIFO is never opened to wait on: it is named, as it is.
+  EXPECT_EQ(run.out.rfind("../QBBS/MENUS/PIPE.MNU:0: error: the file cannot be read: cannot read ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("a FIFO (named pipe), not a regular file\n"), std::string::npos) << run.out;
 }
 
 TEST(NearestName, OnlyNamesNearEnoughAreSuggested) {
