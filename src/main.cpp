@@ -16,6 +16,8 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "cli/Subcommand.h"
+#include "cli/TerminalText.h"
 #include "dos/Dos.h"
 #include "dos/DriveMap.h"
 #include "dos/Environment.h"
@@ -45,31 +47,38 @@ std::optional<std::string> CurrentDirectory() {
   return directory;
 }
 
-// A message of the program (PC characters, host names in it) as UTF-8 text
-// for the terminal.
-std::string ForTerminal(const std::string& message) {
-  std::string out;
-  std::size_t start = 0;
-  while (start <= message.size()) {
-    const std::size_t end = std::min(message.find('\n', start), message.size());
-    if (start > 0) out += '\n';
-    out += kestrel::Cp437ToUtf8(kestrel::ShownName(message.substr(start, end - start)));
-    start = end + 1;
-  }
-  return out;
+// Said when the start directory cannot be named.
+void CannotTell() {
+  std::cerr << "kestrel: cannot tell which directory this is (" << std::strerror(errno)
+            << "); start kestrel in a directory whose path the system can name.\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace kestrel;
-  const CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  // "kestrel check ...": work without the screen. The editor's own command
+  // line stays as it always was; a menu named like a subcommand opens with
+  // "kestrel -- check" or "kestrel CHECK.MNU".
+  if (!args.empty() && IsSubcommand(args[0])) {
+    const std::optional<std::string> started = CurrentDirectory();
+    if (!started) {
+      CannotTell();
+      return 2;
+    }
+    return RunSubcommand(args, SubcommandStart{*started, ProcessEnvironment()}, Streams{std::cout, std::cerr});
+  }
+
+  const CommandLine cl = ParseCommandLine(args);
   if (!cl.error.empty()) {
     std::cerr << "kestrel: " << cl.error << "\nTry 'kestrel --help' for more information.\n";
     return 2;
   }
   if (cl.help) {
-    std::cout << UsageText() << "\nKeys that terminals often keep for themselves:\n";
+    std::cout << UsageText() << "\nSubcommands, which work without the screen (kestrel COMMAND --help):\n"
+              << SubcommandsHelp() << "A menu named like a subcommand opens with kestrel -- NAME.\n"
+              << "\nKeys that terminals often keep for themselves:\n";
     for (const auto& line : KeyAlternativesHelp()) std::cout << "  " << line << "\n";
     return 0;
   }
@@ -86,8 +95,7 @@ int main(int argc, char** argv) {
   if (!started) {
     // Settings and menus are found from here: guessing another directory
     // would read and write files in the wrong place.
-    std::cerr << "kestrel: cannot tell which directory this is (" << std::strerror(errno)
-              << "); start kestrel in a directory whose path the system can name.\n";
+    CannotTell();
     return 2;
   }
   Dos dos(std::move(drives.value()), *started);
@@ -113,7 +121,7 @@ int main(int argc, char** argv) {
       endSignal = app.EndSignal();
     }
     // Full-screen mode has ended: the message stays readable on the terminal.
-    if (!farewell.empty()) std::cerr << ForTerminal(farewell) << "\n";
+    if (!farewell.empty()) std::cerr << TerminalText(farewell) << "\n";
     if (endSignal != 0) EndBySignal(endSignal);
     return status;
   } catch (const std::exception& e) {

@@ -42,6 +42,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
   std::ostringstream out;
   out << "Usage: kestrel [options] [MENU]\n"
+         "       kestrel COMMAND [options] [ARGUMENTS]   (the subcommands below)\n"
          "Edit the menu files (*.MNU) of a QuickBBS installation.\n"
          "\n"
          "MENU is the menu to open at start-up (its extension becomes .MNU; the\n"

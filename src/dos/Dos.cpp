@@ -29,14 +29,8 @@ using hostio::Fd;
 namespace {
 
 std::vector<std::string> HostComponents(std::string_view path) {
-  std::vector<std::string> components;
-  for (std::size_t start = 0; start < path.size();) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > start) components.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return components;
+  const std::vector<std::string_view> parts = HostPathComponents(path);
+  return std::vector<std::string>(parts.begin(), parts.end());
 }
 
 std::string JoinHost(const std::string& directory, std::string_view name) {
@@ -74,6 +68,11 @@ std::string ProcessDirectory() {
 // not there; see Dos.h.
 std::string LookUp(const std::vector<std::string>& components) {
   std::string path = "/";
+  // Spelled as on disk all the way (the common case): one call finds it.
+  for (const std::string& component : components) path = JoinHost(path, component);
+  struct stat whole;
+  if (::lstat(path.c_str(), &whole) == 0) return path;
+  path = "/";
   bool parentExists = true;
   for (const std::string& component : components) {
     std::string exact = JoinHost(path, component);

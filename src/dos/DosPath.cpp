@@ -116,8 +116,7 @@ bool HasWildcards(std::string_view pattern) {
   return pattern.find_first_of("*?") != std::string_view::npos;
 }
 
-std::string DisplayPath(std::string_view hostPath, std::size_t maxWidth) {
-  const bool absolute = !hostPath.empty() && hostPath[0] == '/';
+std::vector<std::string_view> HostPathComponents(std::string_view hostPath) {
   std::vector<std::string_view> components;
   for (std::size_t start = 0; start < hostPath.size();) {
     std::size_t end = hostPath.find('/', start);
@@ -125,6 +124,25 @@ std::string DisplayPath(std::string_view hostPath, std::size_t maxWidth) {
     if (end > start) components.push_back(hostPath.substr(start, end - start));
     start = end + 1;
   }
+  return components;
+}
+
+std::string PathFrom(std::string_view directory, std::string_view hostPath) {
+  constexpr std::size_t kMostLevelsUp = 2;
+  const auto from = HostPathComponents(directory), to = HostPathComponents(hostPath);
+  std::size_t common = 0;
+  while (common < from.size() && common < to.size() && from[common] == to[common]) ++common;
+  const std::size_t up = from.size() - common;
+  if (common == 0 || up > kMostLevelsUp || common == to.size()) return std::string(hostPath);
+  std::string relative;
+  for (std::size_t i = 0; i < up; ++i) relative += "../";
+  for (std::size_t i = common; i < to.size(); ++i) relative.append(i > common ? "/" : "").append(to[i]);
+  return relative;
+}
+
+std::string DisplayPath(std::string_view hostPath, std::size_t maxWidth) {
+  const bool absolute = !hostPath.empty() && hostPath[0] == '/';
+  const std::vector<std::string_view> components = HostPathComponents(hostPath);
   auto join = [&](std::size_t from, std::string prefix) {
     for (std::size_t i = from; i < components.size(); ++i) {
       if (!prefix.empty() && prefix.back() != '/') prefix += '/';

@@ -60,6 +60,15 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 // Whether `pattern` holds a wildcard character ('*' or '?').
 bool HasWildcards(std::string_view pattern);
 
+// The components of a host path (separated by '/'; empty ones dropped).
+std::vector<std::string_view> HostPathComponents(std::string_view hostPath);
+
+// A host path as a path that opens from `directory` (both absolute host
+// paths): relative when it lies under `directory` or at most two levels
+// up from it ("QBBS/MENUS/TOP.MNU", "../QBBS/MENUS/TOP.MNU"), absolute
+// otherwise.
+std::string PathFrom(std::string_view directory, std::string_view hostPath);
+
 // A host path (components separated by '/') in the form shown to the
 // operator: doubled separators and trailing separators removed ("/" stays
 // "/"). With a nonzero `maxWidth`, a longer path loses its middle components

@@ -15,17 +15,6 @@ std::optional<std::size_t> DriveIndex(char letter) {
   return static_cast<std::size_t>(upper - 'A');
 }
 
-std::vector<std::string_view> HostComponents(std::string_view path) {
-  std::vector<std::string_view> components;
-  for (std::size_t start = 0; start < path.size();) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > start) components.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return components;
-}
-
 }  // namespace
 
 Result<void> DriveMap::Set(char letter, std::string_view hostDirectory) {
@@ -117,7 +106,7 @@ std::optional<std::string> DriveMap::ToDosPath(std::string_view hostPath) const 
   std::string dos = std::string(1, static_cast<char>('A' + *best)) + ":\\";
   std::string_view rest = std::string_view(path).substr(roots_[*best].size());
   bool first = true;
-  for (std::string_view component : HostComponents(rest)) {
+  for (std::string_view component : HostPathComponents(rest)) {
     if (!first) dos += '\\';
     dos += component;
     first = false;
@@ -133,7 +122,7 @@ std::optional<std::string> InferDriveRoot(std::string_view hostDirectory,
     if (component == "." || component == "..") return std::nullopt;
   }
   const bool absolute = !hostDirectory.empty() && hostDirectory[0] == '/';
-  std::vector<std::string_view> host = HostComponents(hostDirectory);
+  std::vector<std::string_view> host = HostPathComponents(hostDirectory);
   for (std::size_t k = std::min(host.size(), dos.components.size()); k > 0; --k) {
     bool matches = true;
     for (std::size_t i = 0; i < k && matches; ++i) {

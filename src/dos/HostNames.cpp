@@ -2,6 +2,7 @@
 #include "dos/HostNames.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "screen/Cp437.h"
@@ -69,17 +70,27 @@ std::string HostName(std::string_view name) {
   return host;
 }
 
-std::string PcName(std::string_view host) {
-  if (!IsValidUtf8(host)) return std::string(host);
+Result<std::string> PcText(std::string_view text) {
   std::string pc;
-  for (std::size_t at = 0; at < host.size();) {
-    const auto decoded = DecodeAt(host, at);
+  for (std::size_t at = 0; at < text.size();) {
+    const auto decoded = DecodeAt(text, at);
+    if (!decoded) return Error{"byte " + std::to_string(at + 1) + " is not UTF-8"};
     const auto byte = UnicodeToCp437(decoded->first);
-    if (!byte) return std::string(host);
+    if (!byte) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(decoded->first));
+      return Error{"the character " + std::string(text.substr(at, decoded->second)) + " (" + code +
+                   ") is not in the PC character set"};
+    }
     pc += static_cast<char>(*byte);
     at += decoded->second;
   }
   return pc;
+}
+
+std::string PcName(std::string_view host) {
+  auto pc = PcText(host);
+  return pc ? std::move(*pc) : std::string(host);
 }
 
 std::string ShownName(std::string_view host) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/Result.h"
+
 namespace kestrel {
 
 // A name (or path component) as the host spells it. ASCII stays as it is;
@@ -25,6 +27,11 @@ std::string ShownName(std::string_view host);
 // every one of its characters has a PC form; otherwise the host name as it
 // is, which HostName keeps (valid UTF-8) so that the file is still found.
 std::string PcName(std::string_view host);
+
+// UTF-8 text (read from a file the operator wrote) in PC characters; fails,
+// naming the first one, when a character has no PC form or the text is not
+// UTF-8.
+Result<std::string> PcText(std::string_view text);
 
 // Whether `text` is valid UTF-8 (ASCII included).
 bool IsValidUtf8(std::string_view text);

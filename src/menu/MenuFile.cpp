@@ -24,6 +24,17 @@ void PutWord(RecordBytes& r, size_t at, std::uint16_t w) {
   r[at + 1] = static_cast<std::uint8_t>(w >> 8);
 }
 
+// Record n (0 the header) of a file's bytes, which must hold it whole.
+RecordBytes RecordAt(std::string_view bytes, size_t n) {
+  RecordBytes r;
+  std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.data()) + n * kRecordSize, kRecordSize, r.begin());
+  return r;
+}
+
+void AppendRecord(std::string& out, const RecordBytes& r) {
+  out.append(reinterpret_cast<const char*>(r.data()), r.size());
+}
+
 }  // namespace
 
 MenuCommand DecodeCommand(const RecordBytes& r) {
@@ -93,11 +104,7 @@ RecordBytes EncodeHeader(const MenuHeader& h) {
 std::vector<std::string> DecodeMenu(std::string_view bytes, MenuDocument& doc) {
   std::vector<std::string> notes;
   const size_t whole = bytes.size() / kRecordSize;
-  auto record = [&](size_t n) {
-    RecordBytes r;
-    std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.data()) + n * kRecordSize, kRecordSize, r.begin());
-    return r;
-  };
+  auto record = [&](size_t n) { return RecordAt(bytes, n); };
   if (whole == 0) {
     const std::string name = doc.fileName;
     ClearDocument(doc);
@@ -128,10 +135,88 @@ std::vector<std::string> DecodeMenu(std::string_view bytes, MenuDocument& doc) {
 std::string EncodeMenu(const MenuDocument& doc) {
   std::string out;
   out.reserve(kRecordSize * static_cast<size_t>(doc.commandCount + 1));
-  auto append = [&out](const RecordBytes& r) { out.append(reinterpret_cast<const char*>(r.data()), r.size()); };
-  append(EncodeHeader(doc.header));
-  for (int j = 1; j <= doc.commandCount; ++j) append(EncodeCommand(doc.Command(j)));
+  AppendRecord(out, EncodeHeader(doc.header));
+  for (int j = 1; j <= doc.commandCount; ++j) AppendRecord(out, EncodeCommand(doc.Command(j)));
   return out;
+}
+
+MenuRecords DecodeRecords(std::string_view bytes) {
+  MenuRecords records;
+  const size_t whole = std::min(bytes.size() / kRecordSize, static_cast<size_t>(kMaxRecords));
+  if (whole == 0) {
+    MenuDocument fresh;
+    ClearDocument(fresh);
+    records.header = fresh.header;
+    return records;
+  }
+  records.header = DecodeHeader(RecordAt(bytes, 0));
+  for (size_t n = 1; n < whole; ++n) records.commands.push_back(DecodeCommand(RecordAt(bytes, n)));
+  return records;
+}
+
+std::string EncodeRecords(const MenuRecords& records) {
+  std::string out;
+  out.reserve(kRecordSize * (records.commands.size() + 1));
+  AppendRecord(out, EncodeHeader(records.header));
+  for (const MenuCommand& c : records.commands) AppendRecord(out, EncodeCommand(c));
+  return out;
+}
+
+std::vector<MenuDamage> InspectMenuBytes(std::string_view bytes, std::uintmax_t fileSize) {
+  std::vector<MenuDamage> damage;
+  const std::uintmax_t size = std::max<std::uintmax_t>(fileSize, bytes.size());
+  const std::uintmax_t whole = size / kRecordSize, rest = size % kRecordSize;
+  // "the 3 bytes ... are", "the byte ... is".
+  const auto bytesAre = [](std::uintmax_t n, const std::string& what) {
+    return n == 1 ? "byte" + what + " is" : std::to_string(n) + " bytes" + what + " are";
+  };
+  const std::string record = std::to_string(kRecordSize);
+  if (whole == 0) {
+    damage.push_back({0, "the file is not a menu: it is shorter than one record (" + std::to_string(size) +
+                             (size == 1 ? " byte" : " bytes") + " of " + record +
+                             "); the editor opens it as an empty menu"});
+    return damage;
+  }
+  const std::uintmax_t most = kRecordSize * static_cast<std::uintmax_t>(kMaxRecords);
+  if (size > most) {
+    damage.push_back({0, "the file holds more than the header and 50 commands: the " +
+                             bytesAre(size - most, " after record " + std::to_string(kMaxRecords)) +
+                             " not read, and a save drops them"});
+  } else if (rest > 0) {
+    damage.push_back({0, "the file ends in a partial record: its last " +
+                             bytesAre(rest, " (the start of command " + std::to_string(whole) + ")") +
+                             " not read, and a save drops them"});
+  }
+
+  struct Field {
+    size_t at, room;
+    const char* command;  // its name in a command record
+    const char* header;   // and in the header
+  };
+  static constexpr Field kStrings[] = {{kTextAt, kDisplayTextMax, "display text", "prompt"},
+                                       {kDataAt, kDataMax, "data", "header's data string"}};
+  const size_t records = std::min(bytes.size() / kRecordSize, static_cast<size_t>(kMaxRecords));
+  for (size_t n = 0; n < records; ++n) {
+    for (const Field& field : kStrings) {
+      const auto length = static_cast<std::uint8_t>(bytes[n * kRecordSize + field.at]);
+      if (length <= field.room) continue;
+      damage.push_back({static_cast<int>(n), std::string("the ") + (n == 0 ? field.header : field.command) +
+                                                 "'s length byte is " + std::to_string(length) + ", past the " +
+                                                 std::to_string(field.room) +
+                                                 " characters of its field: it is read as " +
+                                                 std::to_string(field.room) + " characters"});
+    }
+  }
+  return damage;
+}
+
+Result<std::string> ReadMenuBytes(const Dos& dos, std::string_view path) {
+  // One byte past the last record tells whether the file holds more.
+  return dos.ReadFile(path, kRecordSize * kMaxRecords + 1);
+}
+
+Result<void> WriteMenuRecords(const Dos& dos, std::string_view path, const MenuRecords& records) {
+  return dos.WriteFileAtomic(path, EncodeRecords(records));
 }
 
 std::string_view WholeRecords(std::string_view bytes) {

@@ -4,6 +4,7 @@
 // reads or writes .MNU bytes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,40 @@ std::string EncodeMenu(const MenuDocument& doc);
 // The whole 167-byte records at the start of a menu file's bytes: a last
 // record cut short is no record.
 std::string_view WholeRecords(std::string_view bytes);
+
+// Every record of a menu file as it is stored: the header and the command
+// records after it (at most 50), text-only records at the end included,
+// which the document's view drops from its command list. Tools that must
+// give back a file field for field (the TOML form of a menu) work on these.
+struct MenuRecords {
+  MenuHeader header;
+  std::vector<MenuCommand> commands;
+};
+
+// The whole records of `bytes`, at most kMaxRecords of them. A file shorter
+// than one record gives the header of a new menu and no commands.
+MenuRecords DecodeRecords(std::string_view bytes);
+// The header, then every command record in order.
+std::string EncodeRecords(const MenuRecords& records);
+
+// What keeps a file from being a whole menu, record by record: a file
+// shorter than one record, a partial last record, records past the 51st,
+// and string lengths past their fields. `record` is 0 for the header and
+// for the file as a whole, j for command j; `text` says what is wrong and
+// what reading the file loses, for a report line. `fileSize` is the file's
+// real size when `bytes` are only its first part.
+struct MenuDamage {
+  int record = 0;
+  std::string text;
+};
+std::vector<MenuDamage> InspectMenuBytes(std::string_view bytes, std::uintmax_t fileSize);
+
+// The bytes of a menu file as far as a menu can reach (one byte more, so
+// that a longer file shows as longer); `path` as Dos resolves it.
+Result<std::string> ReadMenuBytes(const Dos& dos, std::string_view path);
+
+// Writes records as they are, atomically, to `path` as Dos resolves it.
+Result<void> WriteMenuRecords(const Dos& dos, std::string_view path, const MenuRecords& records);
 
 // Reads the file named by doc.fileName from the current directory.
 // On failure the document is unchanged; on success the notes of DecodeMenu.

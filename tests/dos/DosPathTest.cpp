@@ -156,5 +156,22 @@ TEST(DosPath, ShowsHostPathsTidiedAndShortenedToFit) {
   }
 }
 
+TEST(DosPath, PathsFromADirectoryAreShortWhereTheyCanBe) {
+  const struct {
+    const char* from;
+    const char* to;
+    const char* shown;
+  } cases[] = {
+      {"/srv/bbs/KESTREL", "/srv/bbs/KESTREL/TOP.MNU", "TOP.MNU"},
+      {"/srv/bbs/KESTREL", "/srv/bbs/QBBS/MENUS/TOP.MNU", "../QBBS/MENUS/TOP.MNU"},
+      {"/srv/bbs/KESTREL/sub", "/srv/bbs/QBBS/TOP.MNU", "../../QBBS/TOP.MNU"},
+      {"/srv/bbs/KESTREL/a/b", "/srv/bbs/QBBS/TOP.MNU", "/srv/bbs/QBBS/TOP.MNU"},  // three levels up
+      {"/home/sysop", "/srv/bbs/TOP.MNU", "/srv/bbs/TOP.MNU"},                     // nothing in common
+      {"/srv/bbs/KESTREL", "/srv/bbs", "/srv/bbs"},                                // a directory above
+      {"/srv//bbs/", "/srv/bbs/x/y", "x/y"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PathFrom(c.from, c.to), c.shown) << c.from << " " << c.to;
+}
+
 }  // namespace
 }  // namespace kestrel

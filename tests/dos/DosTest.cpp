@@ -674,6 +674,21 @@ TEST(HostNames, TypedNamesBecomeUtf8AndHostNamesShowInThePcSet) {
   EXPECT_EQ(ShownName("cannot open m\x82nu: gone"), "cannot open m\x82nu: gone");
 }
 
+TEST(HostNames, TextWrittenByHandIsTakenInThePcSetOrRefused) {
+  auto pc = PcText("\xE2\x95\x94\xE2\x95\x90 \xC3\xA9\xE2\x98\xBA");  // ╔═ é☺
+  ASSERT_TRUE(pc) << pc.error();
+  EXPECT_EQ(*pc, "\xC9\xCD \x82\x01");
+  auto euro = PcText("5 \xE2\x82\xAC");
+  ASSERT_FALSE(euro);
+  EXPECT_EQ(euro.error(), "the character \xE2\x82\xAC (U+20AC) is not in the PC character set");
+  auto latin1 = PcText("caf\xE9");
+  ASSERT_FALSE(latin1);
+  EXPECT_EQ(latin1.error(), "byte 4 is not UTF-8");
+  // A name from the command line stays as typed where the PC set fails it.
+  EXPECT_EQ(PcName("5 \xE2\x82\xAC"), "5 \xE2\x82\xAC");
+  EXPECT_EQ(PcName("m\xC3\xA9nu"), "m\x82nu");
+}
+
 TEST_F(DosTest, NamesTypedInThePcSetAreUtf8OnTheHost) {
   ASSERT_TRUE(dos.WriteFileAtomic("MENUS\\m\x82nu.MNU", "accent"));
   EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/m\xC3\xA9nu.MNU"), "accent");

@@ -1,5 +1,7 @@
-// Fuzz target: the menu file reader. Whatever the bytes, the document read
-// holds 0..50 commands and no string beyond its field, and saving settles:
+// Fuzz target: the menu file reader. Whatever the bytes, the records read
+// are the file's whole ones and encode back to themselves, every damage
+// found is named on a record the file has, the document read holds 0..50
+// commands and no string beyond its field, and saving settles:
 // a saved menu read and saved again comes back byte for byte. Saving is what
 // WriteMenuFile does: the display lines joined back, encoded.
 //
@@ -9,6 +11,7 @@
 // from those after it and drops it, and the empty lines before it are
 // written as ";" in turn. Each such save ends the lines earlier, so after at
 // most 50 saves one ends in a line other than ";", and that one comes back.
+#include <algorithm>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -58,7 +61,26 @@ Saved ReadAndSave(std::string_view bytes) {
 
 }  // namespace
 
+// The records as stored (kestrel export and check): whole records only,
+// written back as read but for the bytes after the strings' lengths, and
+// every damage named on a record the file has.
+void CheckRecords(std::string_view bytes) {
+  const MenuRecords records = DecodeRecords(bytes);
+  const std::size_t whole = std::min<std::size_t>(bytes.size() / kRecordSize, kMaxRecords);
+  FUZZ_CHECK(records.commands.size() == (whole == 0 ? 0 : whole - 1));
+  const std::string encoded = EncodeRecords(records);
+  FUZZ_CHECK(EncodeRecords(DecodeRecords(encoded)) == encoded);
+  for (const MenuDamage& damage : InspectMenuBytes(bytes, bytes.size())) {
+    FUZZ_CHECK(damage.record >= 0 && damage.record <= kMaxCommands);
+    FUZZ_CHECK(damage.record == 0 || static_cast<std::size_t>(damage.record) < whole);
+    FUZZ_CHECK(!damage.text.empty());
+  }
+  // What Kestrel writes is never damaged.
+  FUZZ_CHECK(InspectMenuBytes(encoded, encoded.size()).empty());
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  CheckRecords(kestrel::fuzz::AsText(data, size));
   Saved saved = ReadAndSave(kestrel::fuzz::AsText(data, size));
   for (int saves = 1; saved.endsInSemicolonLine; ++saves) {
     FUZZ_CHECK(saves <= kMaxCommands);

@@ -306,6 +306,59 @@ TEST(MenuFormat, DamagedFilesAreReadAsFarAsTheyGoAndSaySo) {
   EXPECT_EQ(doc.text.Line(1).text, "one");
 }
 
+TEST(MenuFormat, RecordsKeepWhatTheCommandListLeavesOut) {
+  // Trailing text-only records leave the command list; as records they stay whole.
+  const std::string file = MenuBytes({Command(1, "Go", "MAIN", 'M', 5), Command(0, "text", "kept", 'T', 9)});
+  MenuDocument doc;
+  DecodeMenu(file, doc);
+  EXPECT_EQ(doc.commandCount, 1);
+  const MenuRecords records = DecodeRecords(file);
+  ASSERT_EQ(records.commands.size(), 2u);
+  EXPECT_EQ(records.commands[1].type, 0);
+  EXPECT_EQ(records.commands[1].data, "kept");
+  EXPECT_EQ(records.commands[1].security, 9);
+  EXPECT_EQ(EncodeRecords(records), file);
+  // Whole records only, at most 51; less than one is a new menu's header.
+  EXPECT_EQ(DecodeRecords(file + "partial").commands.size(), 2u);
+  EXPECT_EQ(DecodeRecords(std::string(kRecordSize * 60, '\0')).commands.size(), 50u);
+  EXPECT_EQ(DecodeRecords("tiny").header.promptText, "Command : ");
+  EXPECT_TRUE(DecodeRecords("tiny").commands.empty());
+}
+
+TEST(MenuFormat, DamageIsNamedByRecordWithWhatReadingLoses) {
+  std::string longText = MenuBytes({Command(1, "Go", "MAIN"), Command(1, "Go", "FILES")});
+  longText[7] = static_cast<char>(76);                    // the prompt
+  longText[2 * kRecordSize + 84] = static_cast<char>(255);  // command 2's data
+  const std::string sound = MenuBytes({Command(1, "Go", "MAIN")});
+  const struct {
+    std::string bytes;
+    std::uintmax_t size;
+    std::vector<std::pair<int, std::string>> damage;
+  } cases[] = {
+      {sound, sound.size(), {}},
+      {sound.substr(0, 100), 100,
+       {{0, "the file is not a menu: it is shorter than one record (100 bytes of 167); the editor opens it as an "
+            "empty menu"}}},
+      {"", 0, {{0, "the file is not a menu: it is shorter than one record (0 bytes of 167); the editor opens it as an "
+                   "empty menu"}}},
+      {sound + "x", sound.size() + 1,
+       {{0, "the file ends in a partial record: its last byte (the start of command 2) is not read, and a save "
+            "drops them"}}},
+      // Only the first part read: the size says how much more there is.
+      {std::string(kRecordSize * 51 + 1, '\0'), kRecordSize * 53,
+       {{0, "the file holds more than the header and 50 commands: the 334 bytes after record 51 are not read, and a "
+            "save drops them"}}},
+      {longText, longText.size(),
+       {{0, "the prompt's length byte is 76, past the 75 characters of its field: it is read as 75 characters"},
+        {2, "the data's length byte is 255, past the 80 characters of its field: it is read as 80 characters"}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<int, std::string>> found;
+    for (const MenuDamage& d : InspectMenuBytes(c.bytes, c.size)) found.emplace_back(d.record, d.text);
+    EXPECT_EQ(found, c.damage) << c.size;
+  }
+}
+
 TEST(MenuFile, WritesIntoTheMenuDirectoryAndReadsBack) {
   test::TempDir dir;
   dir.Dir("Menus");

@@ -1,0 +1,63 @@
+#include "cli/Installation.h"
+
+#include "config/BbsConfigReader.h"
+#include "config/Configuration.h"
+#include "dos/HostNames.h"
+#include "menu/MenuFile.h"
+#include "ui/Dialogs.h"
+
+namespace kestrel {
+
+Result<Installation> OpenInstallation(const SharedOptions& options, const std::string& startDirectory,
+                                      const EnvironmentLookup& environment) {
+  auto drives = DriveMap::FromOptions(options.drives, environment);
+  if (!drives) return Error{drives.error()};
+  Installation installation{Dos(std::move(drives.value()), startDirectory), startDirectory, "", {}, {}};
+  Dos& dos = installation.dos;
+
+  SetupConfig setup;
+  const std::string setupPath = startDirectory + "/" + kSetupFileName;
+  const bool haveSetup = dos.Exists(setupPath);
+  if (haveSetup) {
+    auto read = ReadSetupFile(dos, startDirectory);
+    if (!read) return Error{read.error() + "; run kestrel here to make it anew"};
+    setup = *read;
+  }
+  installation.quickBbsDirectory = AgainstStartDirectory(setup.quickBbsDirectory, startDirectory);
+
+  BbsReadOutcome bbs = ReadBbsConfiguration(dos, setup.quickBbsDirectory, startDirectory);
+  if (bbs.failure != BbsReadOutcome::Failure::None) {
+    std::string where = "\n(the QuickBBS directory is " + installation.quickBbsDirectory;
+    where += haveSetup ? ", as KESTREL.CTL says" : "; there is no KESTREL.CTL here to name another";
+    return Error{bbs.message + where + ")"};
+  }
+  installation.bbs = std::move(bbs.config);
+  installation.notes = std::move(bbs.notes);
+  if (!options.menus.empty()) installation.bbs.menuDirectory = AgainstStartDirectory(options.menus, startDirectory);
+  if (!options.text.empty()) installation.bbs.textDirectory = AgainstStartDirectory(options.text, startDirectory);
+  return installation;
+}
+
+Result<std::string> MenuArgumentPath(Installation& installation, const std::string& argument) {
+  Dos& dos = installation.dos;
+  // Typed in a UTF-8 terminal: the name in PC characters where it can be.
+  const std::string name = ForceExtension(PcName(argument), "MNU");
+  if (argument.find_first_of("/\\") != std::string::npos) {
+    if (auto entered = dos.SetCurrentDirectory(installation.startDirectory); !entered) return Error{entered.error()};
+    return dos.Resolve(name);
+  }
+  if (auto entered = dos.SetCurrentDirectory(installation.bbs.menuDirectory); !entered)
+    return Error{"the menu directory cannot be entered: " + entered.error()};
+  return dos.Resolve(UpperCase(name));
+}
+
+Result<NamedMenu> ReadMenuArgument(Installation& installation, const std::string& argument) {
+  auto path = MenuArgumentPath(installation, argument);
+  if (!path) return Error{path.error()};
+  auto bytes = ReadMenuBytes(installation.dos, *path);
+  if (!bytes) return Error{bytes.error()};
+  auto size = installation.dos.FileSize(*path);
+  return NamedMenu{*path, std::move(*bytes), size ? *size : 0};
+}
+
+}  // namespace kestrel

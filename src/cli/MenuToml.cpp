@@ -1,0 +1,293 @@
+// MenuToml: written by hand, so that the document reads in the order of
+// the record and carries comments; read with toml++, which knows where
+// every value stood.
+#include "cli/MenuToml.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+
+#include "commands/CommandList.h"
+#include "dos/DosPath.h"
+#include "dos/HostNames.h"
+#include "menu/CommandTypes.h"
+#include "screen/Cp437.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::uint8_t kAutomaticKey = 0x01;
+constexpr int kForegroundTop = 15, kBackgroundTop = 7;
+
+// ------------------------------------------------------------------ writing
+
+// A TOML basic string of PC characters. Every byte has a glyph of its own
+// but 0, which the screen shows as a blank: it is written as \u0000.
+std::string TomlString(std::string_view pc) {
+  std::string out = "\"";
+  for (char c : pc) {
+    if (c == '\0') {
+      out += "\\u0000";
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else {
+      out += Cp437ToUtf8(std::string(1, c));
+    }
+  }
+  return out + "\"";
+}
+
+bool IsControl(std::uint8_t key) { return key < 0x20 || key == 0x7F; }
+
+// A key byte: the character, or its number for a control character.
+std::string KeyText(std::uint8_t key) {
+  if (!IsControl(key)) return TomlString(std::string(1, static_cast<char>(key)));
+  return std::to_string(key) + (key == kAutomaticKey ? "  # automatic: the command runs by itself" : "");
+}
+
+std::string ColorText(int foreground, int background) {
+  return "[" + std::to_string(foreground) + ", " + std::to_string(background) + "]";
+}
+
+std::string TypeComment(CommandType type) {
+  if (type == kEmptySlotType) return "empty slot";
+  if (type >= kCatalogueTypes) return "no type Kestrel knows";
+  std::string name = TypeName(type);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name.empty() ? "(a name of blanks)" : Cp437ToUtf8(name);
+}
+
+// ------------------------------------------------------------------ reading
+
+struct Fault {
+  std::string message;
+};
+
+class TomlReader {
+ public:
+  explicit TomlReader(std::string source) : source_(std::move(source)) {}
+
+  std::string At(const toml::source_region& where) const {
+    return source_ + ":" + std::to_string(where.begin.line) + ": ";
+  }
+  [[noreturn]] void Refuse(const toml::node& node, const std::string& context, const std::string& what) const {
+    throw Fault{At(node.source()) + context + what};
+  }
+
+  void OnlyKeys(const toml::table& table, const std::string& context,
+                std::initializer_list<std::string_view> keys) const {
+    for (auto&& [key, node] : table) {
+      if (std::find(keys.begin(), keys.end(), key.str()) != keys.end()) continue;
+      std::string known;
+      for (std::string_view k : keys) known += (known.empty() ? "" : ", ") + std::string(k);
+      throw Fault{At(key.source()) + context + "there is no key \"" + std::string(key.str()) + "\" (the keys are " +
+                  known + ")"};
+    }
+  }
+
+  std::string PcString(const toml::node& node, const std::string& context, const char* what, std::size_t room) const {
+    if (!node.is_string()) Refuse(node, context, std::string(what) + " must be a string");
+    auto pc = PcText(node.as_string()->get());
+    if (!pc) Refuse(node, context, std::string(what) + ": " + pc.error());
+    if (pc->size() > room)
+      Refuse(node, context,
+             std::string(what) + " is " + std::to_string(pc->size()) + " characters long; its field holds " +
+                 std::to_string(room));
+    return *pc;
+  }
+
+  std::int64_t Integer(const toml::node& node, const std::string& context, const char* what, std::int64_t low,
+                       std::int64_t high) const {
+    if (!node.is_integer()) Refuse(node, context, std::string(what) + " must be a whole number");
+    const std::int64_t value = node.as_integer()->get();
+    if (value < low || value > high)
+      Refuse(node, context,
+             std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(low) + ".." +
+                 std::to_string(high));
+    return value;
+  }
+
+  std::uint8_t Key(const toml::node& node, const std::string& context, const char* what) const {
+    if (node.is_integer()) return static_cast<std::uint8_t>(Integer(node, context, what, 0, 255));
+    const std::string pc = PcString(node, context, what, std::string::npos);
+    if (pc.size() != 1) Refuse(node, context, std::string(what) + " must be one character (or its number)");
+    return static_cast<std::uint8_t>(pc[0]);
+  }
+
+  ColorPair Color(const toml::node& node, const std::string& context, const char* what) const {
+    const toml::array* pair = node.as_array();
+    if (pair == nullptr || pair->size() != 2)
+      Refuse(node, context, std::string(what) + " must be [foreground, background]");
+    return ColorPair{static_cast<std::uint8_t>(Integer((*pair)[0], context, "the foreground", 0, kForegroundTop)),
+                     static_cast<std::uint8_t>(Integer((*pair)[1], context, "the background", 0, kBackgroundTop))};
+  }
+
+  std::array<std::uint8_t, 4> FlagBytes(const toml::node& node, const std::string& context) const {
+    const toml::array* bytes = node.as_array();
+    if (bytes == nullptr || bytes->size() != 4) Refuse(node, context, "flag_bytes must be four numbers 0..255");
+    std::array<std::uint8_t, 4> out{};
+    for (std::size_t i = 0; i < 4; ++i)
+      out[i] = static_cast<std::uint8_t>(Integer((*bytes)[i], context, "a flag byte", 0, 255));
+    return out;
+  }
+
+  // "X------- -------- -------- --------": sets A to D, flag 1 first.
+  std::array<std::uint8_t, 4> Flags(const toml::node& node, const std::string& context) const {
+    const char* shape = "the flags must be four sets of eight X or - separated by blanks, as in \"X------- -------- "
+                        "-------- --------\"";
+    if (!node.is_string()) Refuse(node, context, shape);
+    std::istringstream words(node.as_string()->get());
+    std::array<std::uint8_t, 4> flags{};
+    std::string set;
+    std::size_t count = 0;
+    while (words >> set) {
+      if (count == 4 || set.size() != 8) Refuse(node, context, shape);
+      for (int bit = 0; bit < 8; ++bit) {
+        const char c = set[static_cast<std::size_t>(bit)];
+        if (c == 'X' || c == 'x') {
+          flags[count] = static_cast<std::uint8_t>(flags[count] | (1 << bit));
+        } else if (c != '-') {
+          Refuse(node, context, shape);
+        }
+      }
+      ++count;
+    }
+    if (count != 4) Refuse(node, context, shape);
+    return flags;
+  }
+
+  CommandType Type(const toml::node& node, const std::string& context) const {
+    if (node.is_string()) {
+      const std::string wanted = node.as_string()->get();
+      for (int code = 0; code < kCatalogueTypes; ++code) {
+        std::string name = TypeName(static_cast<CommandType>(code));
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (!name.empty() && EqualsIgnoringCase(Cp437ToUtf8(name), wanted)) return static_cast<CommandType>(code);
+      }
+      Refuse(node, context, "there is no command type named \"" + wanted + "\"");
+    }
+    if (!node.is_integer()) Refuse(node, context, "the type must be a number or a type's name");
+    const std::int64_t code = node.as_integer()->get();
+    if ((code < 0 || code >= kCatalogueTypes) && code != kEmptySlotType)
+      Refuse(node, context,
+             "type " + std::to_string(code) + " is unknown (the types are 0.." + std::to_string(kCatalogueTypes - 1) +
+                 ", and 52 for an empty slot)");
+    return static_cast<CommandType>(code);
+  }
+
+  MenuHeader Header(const toml::table& table) const {
+    const std::string context = "header: ";
+    OnlyKeys(table, context, {"prompt", "prompt_color", "highlight_color", "flag_bytes", "key_byte", "data"});
+    MenuDocument fresh;
+    ClearDocument(fresh);
+    MenuHeader h = fresh.header;
+    if (auto* n = table.get("prompt")) h.promptText = PcString(*n, context, "the prompt", kDisplayTextMax);
+    if (auto* n = table.get("prompt_color")) {
+      const ColorPair c = Color(*n, context, "prompt_color");
+      h.promptForeground = c.foreground, h.promptBackground = c.background;
+    }
+    if (auto* n = table.get("highlight_color")) {
+      const ColorPair c = Color(*n, context, "highlight_color");
+      h.highlightForeground = c.foreground, h.highlightBackground = c.background;
+    }
+    if (auto* n = table.get("flag_bytes")) h.flagBytes = FlagBytes(*n, context);
+    if (auto* n = table.get("key_byte")) h.keyByte = Key(*n, context, "the key byte");
+    if (auto* n = table.get("data")) h.dataString = PcString(*n, context, "the data", kDataMax);
+    return h;
+  }
+
+  MenuCommand Command(const toml::table& table, int number) const {
+    const std::string context = "command " + std::to_string(number) + ": ";
+    OnlyKeys(table, context, {"type", "data", "hot_key", "security", "flags", "color", "text"});
+    MenuCommand c;
+    EmptySlot(c);
+    const toml::node* type = table.get("type");
+    if (type == nullptr) throw Fault{At(table.source()) + context + "it has no type"};
+    c.type = Type(*type, context);
+    if (auto* n = table.get("data")) c.data = PcString(*n, context, "the data", kDataMax);
+    if (auto* n = table.get("hot_key")) c.hotKey = Key(*n, context, "the hot key");
+    if (auto* n = table.get("security"))
+      c.security = static_cast<std::int16_t>(Integer(*n, context, "the security", -32768, 32767));
+    if (auto* n = table.get("flags")) c.SetFlags(Flags(*n, context));
+    if (auto* n = table.get("color")) {
+      const ColorPair color = Color(*n, context, "the color");
+      c.foreground = color.foreground, c.background = color.background;
+    }
+    if (auto* n = table.get("text")) c.displayText = PcString(*n, context, "the text", kDisplayTextMax);
+    return c;
+  }
+
+  MenuRecords Records(const toml::table& root) const {
+    OnlyKeys(root, "", {"header", "command"});
+    MenuRecords records;
+    MenuDocument fresh;
+    ClearDocument(fresh);
+    records.header = fresh.header;
+    if (const toml::node* header = root.get("header")) {
+      if (!header->is_table()) Refuse(*header, "", "header must be a table: [header]");
+      records.header = Header(*header->as_table());
+    }
+    if (const toml::node* commands = root.get("command")) {
+      if (!commands->is_array_of_tables()) Refuse(*commands, "", "command must be tables: [[command]]");
+      const toml::array& list = *commands->as_array();
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        if (static_cast<int>(i) == kMaxCommands)
+          Refuse(list[i], "", "a menu holds at most " + std::to_string(kMaxCommands) + " commands");
+        records.commands.push_back(Command(*list[i].as_table(), static_cast<int>(i) + 1));
+      }
+    }
+    return records;
+  }
+
+ private:
+  std::string source_;
+};
+
+}  // namespace
+
+std::string MenuToToml(const MenuRecords& records, const std::string& fileName) {
+  std::ostringstream out;
+  const MenuHeader& h = records.header;
+  out << "# " << fileName << " as text, written by kestrel export; kestrel import makes the menu from it again.\n"
+         "# Colours are [foreground, background], 0..15 and 0..7. The flags are the sets A B C D,\n"
+         "# flag 1 on the left, X where a caller needs the flag. A hot key given as a number is a\n"
+         "# control character.\n\n"
+         "[header]\n"
+      << "prompt = " << TomlString(h.promptText) << "\n"
+      << "prompt_color = " << ColorText(h.promptForeground, h.promptBackground) << "\n"
+      << "highlight_color = " << ColorText(h.highlightForeground, h.highlightBackground & 0xFF) << "\n"
+      << "# Kept as the file holds them; menus do not use them.\n"
+      << "flag_bytes = [" << int{h.flagBytes[0]} << ", " << int{h.flagBytes[1]} << ", " << int{h.flagBytes[2]}
+      << ", " << int{h.flagBytes[3]} << "]\n"
+      << "key_byte = " << KeyText(h.keyByte) << "\n"
+      << "data = " << TomlString(h.dataString) << "\n";
+  for (std::size_t i = 0; i < records.commands.size(); ++i) {
+    const MenuCommand& c = records.commands[i];
+    out << "\n[[command]]  # " << i + 1 << "\n"
+        << "type = " << int{c.type} << "  # " << TypeComment(c.type) << "\n"
+        << "data = " << TomlString(c.data) << "\n"
+        << "hot_key = " << KeyText(c.hotKey) << "\n"
+        << "security = " << c.security << "\n"
+        << "flags = \"" << FlagsText(c.Flags()) << "\"\n"
+        << "color = " << ColorText(c.foreground, c.background) << "\n"
+        << "text = " << TomlString(c.displayText) << "\n";
+  }
+  return out.str();
+}
+
+Result<MenuRecords> MenuFromToml(std::string_view text, const std::string& sourceName) {
+  const TomlReader reader(sourceName);
+  try {
+    const toml::table root = toml::parse(text, sourceName);
+    return reader.Records(root);
+  } catch (const toml::parse_error& e) {
+    return Error{reader.At(e.source()) + std::string(e.description())};
+  } catch (const Fault& fault) {
+    return Error{fault.message};
+  }
+}
+
+}  // namespace kestrel

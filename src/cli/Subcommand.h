@@ -1,0 +1,82 @@
+// Subcommand: work Kestrel does without the screen, for scripts, cron jobs
+// and CI, chosen by the first argument: "kestrel check", "kestrel graph"...
+// Each one declares its own arguments and options (with CLI11, which also
+// writes its --help), gets the shared ones (--drive, --menus, --text) from
+// the framework, and runs on the installation they lead to, writing to
+// standard output and standard error.
+//
+// The subcommands are rows of one table, SubcommandTable() in
+// Subcommands.cpp. A new one is a class deriving from Subcommand in a file
+// of its own, with a Make...Command() function declared below and one row
+// in that table; nothing else changes.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/Environment.h"
+
+namespace CLI {
+class App;
+}
+
+namespace kestrel {
+
+struct Installation;
+
+// Exit statuses every subcommand keeps to.
+inline constexpr int kExitDone = 0;        // nothing wrong
+inline constexpr int kExitFindings = 1;    // it ran and found something wrong (or refused its input)
+inline constexpr int kExitCannotRun = 2;   // the command line, the configuration or a file kept it from running
+
+struct Streams {
+  std::ostream& out;
+  std::ostream& err;
+};
+
+class Subcommand {
+ public:
+  virtual ~Subcommand() = default;
+  // Adds the subcommand's own arguments and options to `command`; their
+  // values land in the object.
+  virtual void Define(CLI::App& command) = 0;
+  // Runs once the command line is understood and the configuration read.
+  // Returns the exit status.
+  virtual int Run(Installation& installation, Streams streams) = 0;
+};
+
+struct SubcommandEntry {
+  const char* name;
+  const char* summary;  // one line for the help
+  std::unique_ptr<Subcommand> (*make)();
+};
+
+// Every subcommand, in the order the help lists them.
+const std::vector<SubcommandEntry>& SubcommandTable();
+
+bool IsSubcommand(std::string_view word);
+
+// What the run starts from: the directory the command runs in (a host
+// path) and the environment (KESTREL_DRIVES).
+struct SubcommandStart {
+  std::string startDirectory;
+  EnvironmentLookup environment;
+};
+
+// Runs `args` (args[0] naming the subcommand). Usage mistakes and a
+// configuration that cannot be read go to `streams.err` with status 2.
+int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& start, Streams streams);
+
+// Lines for the editor's --help: each subcommand and its summary.
+std::string SubcommandsHelp();
+
+// The subcommands there are.
+std::unique_ptr<Subcommand> MakeCheckCommand();
+std::unique_ptr<Subcommand> MakeGraphCommand();
+std::unique_ptr<Subcommand> MakeExportCommand();
+std::unique_ptr<Subcommand> MakeImportCommand();
+
+}  // namespace kestrel

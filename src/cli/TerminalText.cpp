@@ -1,0 +1,22 @@
+#include "cli/TerminalText.h"
+
+#include <algorithm>
+
+#include "dos/HostNames.h"
+#include "screen/Cp437.h"
+
+namespace kestrel {
+
+std::string TerminalText(const std::string& message) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= message.size()) {
+    const std::size_t end = std::min(message.find('\n', start), message.size());
+    if (start > 0) out += '\n';
+    out += Cp437ToUtf8(ShownName(message.substr(start, end - start)));
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace kestrel

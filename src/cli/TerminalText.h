@@ -1,0 +1,13 @@
+// TerminalText: the program's words for a UTF-8 terminal or pipe. Messages
+// mix PC characters (names from menu files, typed on the PC screen) and
+// host names (UTF-8, from the disk); both come out as UTF-8.
+#pragma once
+
+#include <string>
+
+namespace kestrel {
+
+// Each line of `message` as UTF-8; line breaks stay line breaks.
+std::string TerminalText(const std::string& message);
+
+}  // namespace kestrel

@@ -1,0 +1,227 @@
+#include "cli/Check.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "cli/CliFixture.h"
+#include "dos/DosPath.h"
+
+namespace kestrel::test {
+namespace {
+
+constexpr CommandType kGoto = 1, kGosub = 2, kReturn = 3, kDisplay = 5, kPageSysop = 11, kReadMessages = 23,
+                      kScanMessages = 24, kPostMessage = 27, kListFiles = 31, kDownload = 32, kHotKeysDisplay = 40;
+
+// A tree with one of every finding, beside commands that are sound:
+//   TOP      links to MAIN and (by another case) FILES; a broken link;
+//            a missing display file; a related text file that exists
+//   MAIN     a known board, an unknown one, a board that is no number; a
+//            display file found ignoring case; security above every level;
+//            a missing related text file; a link back in lower case
+//   files    (lower case on disk) a file area that exists, one that does not
+//   ORPHAN   linked from nowhere; DAMAGED: a partial record and a length
+//            past its field; SHORT: less than one record
+class CheckTree : public CliFixture {
+ protected:
+  CheckTree() {
+    Menu("TOP.MNU", {FixtureCommand(kGoto, "MAIN", 'M'), FixtureCommand(kGosub, "FILES", 'F', "", 10),
+                     FixtureCommand(kGoto, "MIAN", 'X'), FixtureCommand(kDisplay, "WELCOME", 'W'),
+                     FixtureCommand(kHotKeysDisplay, "TOPSCR", ' ')});
+    Menu("MAIN.MNU", {FixtureCommand(kReadMessages, "1", 'R'), FixtureCommand(kScanMessages, "7", 'S'),
+                      FixtureCommand(kDisplay, "news", 'N'), FixtureCommand(kPageSysop, "Wait", 'P', "", 500),
+                      FixtureCommand(kHotKeysDisplay, "MAINSCR", ' '), FixtureCommand(kGoto, "top", 'Q'),
+                      FixtureCommand(kPostMessage, "abc", 'E')});
+    Menu("files.mnu", {FixtureCommand(kListFiles, "FILES\\GENERAL\\", 'L'),
+                       FixtureCommand(kDownload, "FILES\\NOPE\\", 'D'), FixtureCommand(kReturn, "", 'Q')});
+    Menu("ORPHAN.MNU", {FixtureCommand(kReturn, "", 'Q')});
+    std::string damaged = FixtureMenu({FixtureCommand(kReturn, "", 'Q', "Back")});
+    damaged[kRecordSize + 7] = static_cast<char>(200);  // the display text's length byte
+    dir.File("QBBS/MENUS/DAMAGED.MNU", damaged + std::string(10, 'x'));
+    dir.File("QBBS/MENUS/SHORT.MNU", std::string(50, 'x'));
+    dir.File("QBBS/TEXT/TOPSCR.ANS", "\x1B[0mTop");
+    dir.File("QBBS/TEXT/news.asc", "News");
+    dir.Dir("QBBS/FILES/GENERAL");
+  }
+};
+
+TEST_F(CheckTree, ReportsEveryFindingLikeACompiler) {
+  const CliRun run = Run({"check"});
+  EXPECT_EQ(run.status, kExitFindings) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string m = "../QBBS/MENUS/";
+  EXPECT_EQ(run.out,
+            m + "DAMAGED.MNU:0: error: the file ends in a partial record: its last 10 bytes (the start of command 2) "
+                "are not read, and a save drops them\n" +
+            m + "DAMAGED.MNU:0: warning: no chain of links from TOP.MNU reaches this menu\n" +
+            m + "DAMAGED.MNU:1: error: the display text's length byte is 200, past the 75 characters of its field: "
+                "it is read as 75 characters\n" +
+            m + "MAIN.MNU:2: error: Scan Messages names board 7, which CONFIG.BBS does not have\n" +
+            m + "MAIN.MNU:4: warning: security 500 is above every level of LIMITS.CTL (the highest is 100): no caller "
+                "can use it\n" +
+            m + "MAIN.MNU:5: error: the menu's related text file MAINSCR is missing: neither MAINSCR.ANS nor "
+                "MAINSCR.ASC is in the text directory\n" +
+            m + "MAIN.MNU:7: error: Post a New Message has \"abc\" for its board, which is not a board number\n" +
+            m + "ORPHAN.MNU:0: warning: no chain of links from TOP.MNU reaches this menu\n" +
+            m + "SHORT.MNU:0: error: the file is not a menu: it is shorter than one record (50 bytes of 167); the "
+                "editor opens it as an empty menu\n" +
+            m + "SHORT.MNU:0: warning: no chain of links from TOP.MNU reaches this menu\n" +
+            m + "TOP.MNU:3: error: Goto New Menu leads to MIAN.MNU, which is not in the menu directory; did you mean "
+                "MAIN?\n" +
+            m + "TOP.MNU:4: error: Display .ASC/.ANS File shows WELCOME, but neither WELCOME.ANS nor WELCOME.ASC is in "
+                "the text directory\n" +
+            m + "files.mnu:2: error: Download a File names the directory FILES\\NOPE\\, which does not exist\n" +
+            "6 menus checked: 9 errors, 4 warnings\n");
+}
+
+TEST_F(CheckTree, FileNamesOpenFromTheCurrentDirectory) {
+  Installation installation = Open();
+  auto report = CheckMenus(installation, {});
+  ASSERT_TRUE(report.ok()) << report.error();
+  ASSERT_FALSE(report->findings.empty());
+  for (const Finding& f : report->findings) {
+    const std::string shown = PathFrom(StartDirectory(), f.file);
+    ASSERT_EQ(shown.rfind("../QBBS/MENUS/", 0), 0u) << shown;
+    EXPECT_TRUE(dir.Has("KESTREL/" + shown)) << shown;
+  }
+  const auto broken = std::find_if(report->findings.begin(), report->findings.end(),
+                                   [](const Finding& f) { return !f.suggestion.empty(); });
+  ASSERT_NE(broken, report->findings.end());
+  EXPECT_EQ(broken->suggestion, "MAIN");
+  EXPECT_EQ(broken->command, 3);
+}
+
+TEST_F(CheckTree, NamedMenusAloneAreReportedButTheWholeTreeCountsForReaching) {
+  const CliRun run = Run({"check", "orphan", "files"});
+  EXPECT_EQ(run.status, kExitFindings);
+  EXPECT_EQ(run.out,
+            "../QBBS/MENUS/ORPHAN.MNU:0: warning: no chain of links from TOP.MNU reaches this menu\n"
+            "../QBBS/MENUS/files.mnu:2: error: Download a File names the directory FILES\\NOPE\\, which does not "
+            "exist\n"
+            "2 menus checked: 1 error, 1 warning\n");
+}
+
+TEST_F(CheckTree, JsonCarriesTheSameFindings) {
+  const CliRun run = Run({"check", "--format", "json", "TOP"});
+  EXPECT_EQ(run.status, kExitFindings);
+  EXPECT_EQ(run.out,
+            "{\n"
+            "  \"menus\": 1,\n"
+            "  \"errors\": 2,\n"
+            "  \"warnings\": 0,\n"
+            "  \"findings\": [\n"
+            "    {\"file\": \"../QBBS/MENUS/TOP.MNU\", \"command\": 3, \"severity\": \"error\", \"text\": \"Goto New "
+            "Menu leads to MIAN.MNU, which is not in the menu directory; did you mean MAIN?\", \"suggestion\": "
+            "\"MAIN\"},\n"
+            "    {\"file\": \"../QBBS/MENUS/TOP.MNU\", \"command\": 4, \"severity\": \"error\", \"text\": \"Display "
+            ".ASC/.ANS File shows WELCOME, but neither WELCOME.ANS nor WELCOME.ASC is in the text directory\"}\n"
+            "  ]\n"
+            "}\n");
+  const CliRun quoted = Run({"check", "--format", "json", "MAIN"});
+  EXPECT_NE(quoted.out.find(R"(has \"abc\" for its board)"), std::string::npos) << quoted.out;
+}
+
+class CheckStatus : public CliFixture {};
+
+TEST_F(CheckStatus, ZeroOneOrTwo) {
+  Menu("TOP.MNU", {FixtureCommand(kGoto, "MAIN", 'M')});
+  Menu("MAIN.MNU", {FixtureCommand(kGoto, "TOP", 'T')});
+  CliRun run = Run({"check"});
+  EXPECT_EQ(run.status, kExitDone);
+  EXPECT_EQ(run.out, "2 menus checked: 0 errors, 0 warnings\n");
+
+  Menu("LONELY.MNU", {});  // a warning alone keeps the status 0
+  run = Run({"check"});
+  EXPECT_EQ(run.status, kExitDone);
+  EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), "3 menus checked: 0 errors, 1 warning\n");
+
+  Menu("MAIN.MNU", {FixtureCommand(kGoto, "NOWHERE", 'T')});
+  EXPECT_EQ(Run({"check"}).status, kExitFindings);
+
+  struct CannotRun {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const CannotRun cases[] = {
+      {{"check", "NOSUCH"}, "kestrel check: there is no menu NOSUCH (../QBBS/MENUS/NOSUCH.MNU)\n"},
+      {{"check", "--menus", dir.Path("GONE")}, "kestrel check: the menu directory cannot be read: cannot list "},
+      {{"check", "--text", dir.Path("GONE")}, ""},  // no display command: the text directory is not needed
+      {{"check", "--format", "xml"}, "kestrel check: --format: xml not in {text,json}\n"},
+      {{"check", "--frobnicate"}, "kestrel check: The following argument was not expected: --frobnicate\n"},
+  };
+  for (const CannotRun& c : cases) {
+    run = Run(c.args);
+    EXPECT_EQ(run.err.substr(0, c.said.size()), c.said) << c.args.back();
+    EXPECT_EQ(run.status, c.said.empty() ? kExitFindings : kExitCannotRun) << c.args.back();
+  }
+
+  Menu("MAIN.MNU", {FixtureCommand(kDisplay, "NEWS", 'N')});
+  run = Run({"check", "--text", dir.Path("GONE")});
+  EXPECT_EQ(run.status, kExitCannotRun);
+  EXPECT_EQ(run.err.rfind("kestrel check: the text directory cannot be read: ", 0), 0u) << run.err;
+
+  std::remove(dir.Path("QBBS/CONFIG.BBS").c_str());
+  run = Run({"check"});
+  EXPECT_EQ(run.status, kExitCannotRun);
+  EXPECT_EQ(run.err,
+            "kestrel check: CONFIG.BBS could not be found.Please read documentation.\n"
+            "(the QuickBBS directory is C:\\QBBS\\, as KESTREL.CTL says)\n");
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(CheckStatus, AMissingStartUpMenuIsAnErrorAndNothingIsUnreachable) {
+  Menu("MAIN.MNU", {FixtureCommand(kGoto, "FILES", 'F')});
+  Menu("FILES.MNU", {});
+  const CliRun run = Run({"check"});
+  EXPECT_EQ(run.status, kExitFindings);
+  EXPECT_EQ(run.out,
+            "../QBBS/MENUS/TOP.MNU:0: error: there is no start-up menu TOP.MNU in the menu directory: callers cannot "
+            "get in\n"
+            "2 menus checked: 1 error, 0 warnings\n");
+}
+
+TEST_F(CheckStatus, ValuesNoMenuShouldHoldAndEmptyDataAreNamed) {
+  Menu("TOP.MNU", {FixtureCommand(kGoto, "", 'G'), FixtureCommand(kDisplay, "", 'D'), FixtureCommand(kReadMessages, "", 'R'),
+                   FixtureCommand(kListFiles, "", 'L'), FixtureCommand(47, "", 'X', "odd")});
+  std::string bytes = dir.Read("QBBS/MENUS/TOP.MNU");
+  bytes[165] = 16;                    // the prompt's foreground
+  bytes[5 * kRecordSize + 166] = 9;   // command 5's line: background 9
+  dir.File("QBBS/MENUS/TOP.MNU", bytes);
+  ASSERT_EQ(::mkfifo(dir.Path("QBBS/MENUS/PIPE.MNU").c_str(), 0600), 0);
+  const CliRun run = Run({"check"});
+  EXPECT_EQ(run.status, kExitFindings);
+  const std::string top = "../QBBS/MENUS/TOP.MNU:";
+  EXPECT_EQ(run.out.substr(run.out.find(top)),
+            top + "0: warning: the prompt's colour 16 on 0 is outside 0..15 on 0..7\n" +
+            top + "1: error: Goto New Menu names no menu\n" +
+            top + "2: error: Display .ASC/.ANS File names no display file\n" +
+            top + "3: warning: Read Messages names no board\n" +
+            top + "4: warning: List FILES.BBS names no directory\n" +
+            top + "5: warning: the display line's colour 7 on 9 is outside 0..15 on 0..7\n" +
+            top + "5: warning: type 47 is no command type Kestrel knows\n" +
+            "2 menus checked: 3 errors, 5 warnings\n");
+  // A FIFO is never opened to wait on: it is named, as it is.
+  EXPECT_EQ(run.out.rfind("../QBBS/MENUS/PIPE.MNU:0: error: the file cannot be read: cannot read ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("a FIFO (named pipe), not a regular file\n"), std::string::npos) << run.out;
+}
+
+TEST(NearestName, OnlyNamesNearEnoughAreSuggested) {
+  const std::vector<std::string> names = {"FILES", "FILM", "MAIN", "MESSAGE", "TOP"};
+  struct Case {
+    const char* wanted;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"MIAN", "MAIN"},        // two letters swapped
+      {"main2", "MAIN"},       // one added, case ignored
+      {"mesage", "MESSAGE"},   // one left out
+      {"FILE", "FILES"},       // as near as FILM: the first
+      {"TIP", "TOP"},          // one wrong
+      {"XY", ""},              // two of two wrong
+      {"MAINMENU", ""},        // four added
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NearestName(c.wanted, names), c.expected) << c.wanted;
+}
+
+}  // namespace
+}  // namespace kestrel::test

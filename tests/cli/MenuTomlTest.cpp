@@ -1,0 +1,199 @@
+#include "cli/MenuToml.h"
+
+#include <gtest/gtest.h>
+
+#include "app/DemoInstallation.h"
+#include "cli/CliFixture.h"
+#include "menu/CommandTypes.h"
+
+namespace kestrel::test {
+namespace {
+
+TEST(MenuToml, EveryDemoMenuComesBackByteForByte) {
+  int menus = 0;
+  for (const DemoFile& file : DemoInstallationFiles()) {
+    if (file.path.find("/MENUS/") == std::string::npos) continue;
+    ++menus;
+    const std::string toml = MenuToToml(DecodeRecords(file.bytes), file.path);
+    auto back = MenuFromToml(toml, file.path + ".toml");
+    ASSERT_TRUE(back.ok()) << back.error() << "\n" << toml;
+    EXPECT_EQ(EncodeRecords(*back), file.bytes) << file.path;
+  }
+  EXPECT_EQ(menus, 4);
+}
+
+// Every field at values the editor never writes: the header's own bytes,
+// control characters, the ends of every range, trailing text-only records,
+// bytes after the strings' lengths.
+MenuRecords Unusual() {
+  MenuRecords r;
+  r.header.highlightForeground = 15;
+  r.header.highlightBackground = 7;
+  r.header.flagBytes = {1, 2, 128, 255};
+  r.header.promptText = std::string("Say \"hi\" \\ ") + '\0' + "\x01\xC9\xCD\xBB\x7F\xFF";
+  r.header.keyByte = 0x01;
+  r.header.dataString = "header data";
+  r.header.promptForeground = 0;
+  r.header.promptBackground = 7;
+  for (int j = 1; j <= kMaxCommands; ++j) {
+    MenuCommand c;
+    c.type = static_cast<CommandType>(j == kMaxCommands ? kEmptySlotType : (j * 7) % kCatalogueTypes);
+    c.security = static_cast<std::int16_t>(j == 1 ? -32768 : j == 2 ? 32767 : j * 100);
+    c.SetFlags({static_cast<std::uint8_t>(j), static_cast<std::uint8_t>(255 - j), 0x81, 0});
+    c.displayText = std::string(j == 3 ? 75 : j % 20, static_cast<char>(0xB0 + j % 3));
+    c.hotKey = static_cast<std::uint8_t>(j == 4 ? 0 : j == 5 ? 0x7F : j == 6 ? '"' : j == 7 ? 0x82 : 'A' + j % 26);
+    c.data = std::string(j == 3 ? 80 : j % 9, static_cast<char>('a' + j % 26));
+    c.foreground = static_cast<std::uint8_t>(j % 16);
+    c.background = static_cast<std::uint8_t>(j % 8);
+    r.commands.push_back(c);
+  }
+  return r;
+}
+
+TEST(MenuToml, EveryFieldOfTheFormatComesBack) {
+  MenuRecords records = Unusual();
+  const std::string expected = EncodeRecords(records);
+  // What follows a string's length in the file is no field: it may be anything.
+  records.header.raw.fill(0x5A);
+  for (MenuCommand& c : records.commands) c.raw.fill(0xA5);
+  const std::string toml = MenuToToml(DecodeRecords(EncodeRecords(records)), "ODD.MNU");
+  auto back = MenuFromToml(toml, "ODD.toml");
+  ASSERT_TRUE(back.ok()) << back.error();
+  EXPECT_EQ(EncodeRecords(*back), expected);
+  EXPECT_NE(toml.find("prompt = \"Say \\\"hi\\\" \\\\ \\u0000☺╔═╗⌂\u00A0\""), std::string::npos) << toml;
+  EXPECT_NE(toml.find("hot_key = 0\n"), std::string::npos);
+  EXPECT_NE(toml.find("key_byte = 1  # automatic"), std::string::npos);
+  EXPECT_NE(toml.find("hot_key = \"é\""), std::string::npos);
+}
+
+TEST(MenuToml, AHandWrittenDocumentTakesNamesAndDefaults) {
+  auto read = MenuFromToml(R"(
+[[command]]
+type = "goto new menu"
+data = "MAIN"
+hot_key = "m"
+flags = "X------- -------x -------- --------"
+
+[[command]]
+type = 0
+text = "  Welcome"
+)",
+                           "hand.toml");
+  ASSERT_TRUE(read.ok()) << read.error();
+  ASSERT_EQ(read->commands.size(), 2u);
+  const MenuCommand& go = read->commands[0];
+  EXPECT_EQ(go.type, 1);
+  EXPECT_EQ(go.data, "MAIN");
+  EXPECT_EQ(go.hotKey, 'm');
+  EXPECT_EQ(go.Flags(), (std::array<std::uint8_t, 4>{0x01, 0x80, 0, 0}));
+  EXPECT_EQ(go.security, 0);
+  EXPECT_EQ(go.foreground, 7);
+  EXPECT_EQ(read->commands[1].hotKey, ' ');
+  EXPECT_EQ(read->commands[1].displayText, "  Welcome");
+  EXPECT_EQ(read->header.promptText, "Command : ");  // a new menu's header
+  EXPECT_EQ(read->header.highlightBackground, 7);
+}
+
+TEST(MenuToml, WrongFieldsAreRefusedWithFileLineAndWhat) {
+  struct Case {
+    std::string toml;
+    std::string message;
+  };
+  const std::string cmd = "[[command]]\ntype = 1\n";
+  const Case cases[] = {
+      {"[[command]]\ntype = 99\n", "m.toml:2: command 1: type 99 is unknown (the types are 0..45, and 52 for an empty slot)"},
+      {"[[command]]\ntype = 47\n", "m.toml:2: command 1: type 47 is unknown (the types are 0..45, and 52 for an empty slot)"},
+      {"[[command]]\ntype = \"Goto Nowhere\"\n", "m.toml:2: command 1: there is no command type named \"Goto Nowhere\""},
+      {"[[command]]\ndata = \"MAIN\"\n", "m.toml:1: command 1: it has no type"},
+      {cmd + "security = 40000\n", "m.toml:3: command 1: the security 40000 is outside -32768..32767"},
+      {cmd + "security = \"10\"\n", "m.toml:3: command 1: the security must be a whole number"},
+      {cmd + "text = \"" + std::string(76, '-') + "\"\n", "m.toml:3: command 1: the text is 76 characters long; its field holds 75"},
+      {cmd + "data = \"" + std::string(81, 'x') + "\"\n", "m.toml:3: command 1: the data is 81 characters long; its field holds 80"},
+      {cmd + "text = \"5 €\"\n", "m.toml:3: command 1: the text: the character € (U+20AC) is not in the PC character set"},
+      {cmd + "flags = \"X------ -------- -------- --------\"\n",
+       "m.toml:3: command 1: the flags must be four sets of eight X or - separated by blanks, as in \"X------- "
+       "-------- -------- --------\""},
+      {cmd + "flags = \"X------- -------- --------\"\n",
+       "m.toml:3: command 1: the flags must be four sets of eight X or - separated by blanks, as in \"X------- "
+       "-------- -------- --------\""},
+      {cmd + "flags = \"Y------- -------- -------- --------\"\n",
+       "m.toml:3: command 1: the flags must be four sets of eight X or - separated by blanks, as in \"X------- "
+       "-------- -------- --------\""},
+      {cmd + "color = [16, 0]\n", "m.toml:3: command 1: the foreground 16 is outside 0..15"},
+      {cmd + "color = [7, 8]\n", "m.toml:3: command 1: the background 8 is outside 0..7"},
+      {cmd + "color = 7\n", "m.toml:3: command 1: the color must be [foreground, background]"},
+      {cmd + "hot_key = \"AB\"\n", "m.toml:3: command 1: the hot key must be one character (or its number)"},
+      {cmd + "hot_key = 256\n", "m.toml:3: command 1: the hot key 256 is outside 0..255"},
+      {cmd + "colour = [7, 0]\n",
+       "m.toml:3: command 1: there is no key \"colour\" (the keys are type, data, hot_key, security, flags, color, "
+       "text)"},
+      {"[header]\nprompt = \"" + std::string(80, 'p') + "\"\n",
+       "m.toml:2: header: the prompt is 80 characters long; its field holds 75"},
+      {"[header]\nflag_bytes = [1, 2, 3]\n", "m.toml:2: header: flag_bytes must be four numbers 0..255"},
+      {"[header]\nkey_byte = -1\n", "m.toml:2: header: the key byte -1 is outside 0..255"},
+      {"header = 3\n", "m.toml:1: header must be a table: [header]"},
+      {"[menu]\n", "m.toml:1: there is no key \"menu\" (the keys are header, command)"},
+      {"[[command]]\ntype = \n", "m.toml:2: "},  // TOML that does not parse: toml++'s words follow
+  };
+  for (const Case& c : cases) {
+    auto read = MenuFromToml(c.toml, "m.toml");
+    ASSERT_FALSE(read.ok()) << c.toml;
+    if (c.message.back() == ' ') {
+      EXPECT_EQ(read.error().substr(0, c.message.size()), c.message) << read.error();
+      EXPECT_GT(read.error().size(), c.message.size() + 5) << read.error();
+    } else {
+      EXPECT_EQ(read.error(), c.message) << c.toml;
+    }
+  }
+
+  std::string full;
+  for (int j = 1; j <= kMaxCommands + 1; ++j) full += cmd;
+  auto tooMany = MenuFromToml(full, "m.toml");
+  ASSERT_FALSE(tooMany.ok());
+  EXPECT_EQ(tooMany.error(), "m.toml:101: a menu holds at most 50 commands");
+}
+
+class Transfer : public CliFixture {};
+
+TEST_F(Transfer, ExportThenImportWritesTheSameMenu) {
+  Menu("TOP.MNU", {FixtureCommand(1, "MAIN", 'M', "^M^ain"), FixtureCommand(0, "", ' ', "text only")});
+  const CliRun exported = Run({"export", "top"});
+  ASSERT_EQ(exported.status, kExitDone) << exported.err;
+  EXPECT_EQ(exported.out.rfind("# TOP.MNU as text", 0), 0u) << exported.out;
+  dir.File("KESTREL/top.toml", exported.out);
+  const CliRun imported = Run({"import", "top.toml", "copy"});
+  ASSERT_EQ(imported.status, kExitDone) << imported.err;
+  EXPECT_EQ(imported.out, "wrote ../QBBS/MENUS/COPY.MNU: the header and 2 commands\n");
+  EXPECT_EQ(dir.Read("QBBS/MENUS/COPY.MNU"), dir.Read("QBBS/MENUS/TOP.MNU"));
+
+  // Paths are taken from the current directory, as shells give them.
+  EXPECT_EQ(Run({"export", "../QBBS/MENUS/top.mnu"}).out, exported.out);
+  dir.Dir("KESTREL/copies");
+  const CliRun there = Run({"import", "top.toml", "copies/top"});
+  ASSERT_EQ(there.status, kExitDone) << there.err;
+  EXPECT_EQ(there.out, "wrote copies/top.MNU: the header and 2 commands\n");
+  EXPECT_EQ(dir.Read("KESTREL/copies/top.MNU"), dir.Read("QBBS/MENUS/TOP.MNU"));
+}
+
+TEST_F(Transfer, ARefusedDocumentWritesNothing) {
+  Menu("TOP.MNU", {FixtureCommand(1, "MAIN", 'M')});
+  const std::string before = dir.Read("QBBS/MENUS/TOP.MNU");
+  dir.File("KESTREL/bad.toml", "[[command]]\ntype = 1\nsecurity = 99999\n");
+  const CliRun run = Run({"import", "bad.toml", "TOP"});
+  EXPECT_EQ(run.status, kExitFindings);
+  EXPECT_EQ(run.err,
+            "kestrel import: bad.toml:3: command 1: the security 99999 is outside -32768..32767; nothing was written\n");
+  EXPECT_EQ(dir.Read("QBBS/MENUS/TOP.MNU"), before);
+  EXPECT_EQ(dir.Names("QBBS/MENUS"), std::vector<std::string>{"TOP.MNU"});  // no temporary file left either
+
+  EXPECT_EQ(Run({"import", "none.toml", "TOP"}).status, kExitCannotRun);
+  dir.File("QBBS/MENUS/TINY.MNU", "tiny");
+  const CliRun tiny = Run({"export", "TINY"});
+  EXPECT_EQ(tiny.status, kExitFindings);
+  EXPECT_EQ(tiny.out, "");
+  EXPECT_EQ(tiny.err, "kestrel export: ../QBBS/MENUS/TINY.MNU: the file is not a menu: it is shorter than one record "
+                      "(4 bytes of 167); the editor opens it as an empty menu\n");
+}
+
+}  // namespace
+}  // namespace kestrel::test

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# subcommands: the real binary without the screen, on a scratch copy of the
+# demo installation. The demo checks clean; one broken link written into
+# TOP.MNU's bytes is reported as a compiler would, with the nearest name and
+# exit status 1; the graph with that link is accepted by Graphviz's dot and
+# holds the menus, the red node and the edges; every demo menu goes through
+# export and import unchanged; the editor's --help lists the subcommands.
+#   subcommands.sh KESTREL
+set -u
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=tests/e2e/lib.sh
+source "$here/lib.sh"
+
+kestrel="$(realpath "${1:?usage: subcommands.sh KESTREL}")"
+drive="$E2E_TMP/c"
+e2e_demo "$drive"
+cd "$drive/KESTREL" || fail "no demo copy"
+k() { "$kestrel" "$@" --drive "C=$drive"; }
+
+out="$(k check)"; status=$?
+[ "$status" = 0 ] || fail "the demo does not check clean (status $status): $out"
+[ "$out" = "4 menus checked: 0 errors, 0 warnings" ] || fail "check of the demo said: $out"
+
+# Command 2 of TOP.MNU is Goto MAIN: its data (the third record, from its byte 84) becomes MIAN.
+printf 'MIAN' | dd of=../QBBS/MENUS/TOP.MNU bs=1 seek=$((2 * 167 + 85)) conv=notrunc status=none
+out="$(k check)"; status=$?
+[ "$status" = 1 ] || fail "check of a broken link ended with status $status, not 1: $out"
+expected="../QBBS/MENUS/MAIN.MNU:0: warning: no chain of links from TOP.MNU reaches this menu
+../QBBS/MENUS/TOP.MNU:2: error: Goto New Menu leads to MIAN.MNU, which is not in the menu directory; did you mean MAIN?
+4 menus checked: 1 error, 1 warning"
+[ "$out" = "$expected" ] || fail "check said:
+$out
+instead of:
+$expected"
+[ -r "../QBBS/MENUS/TOP.MNU" ] || fail "the file named in the finding does not open from here"
+k check --format json | grep -q '"suggestion": "MAIN"' || fail "the JSON has no suggestion"
+
+k graph > "$E2E_TMP/menus.dot" || fail "graph failed"
+dot -Tplain "$E2E_TMP/menus.dot" > "$E2E_TMP/menus.plain" || fail "dot refused the graph: $(cat "$E2E_TMP/menus.dot")"
+for want in 'node TOP ' 'node MAIN ' 'node FILES ' 'node MESSAGE ' 'node "missing:MIAN" ' \
+            'edge TOP "missing:MIAN" ' 'edge TOP MESSAGE ' 'edge TOP FILES ' 'edge MAIN TOP '; do
+  grep -q "^$want" "$E2E_TMP/menus.plain" || fail "the graph lacks $want: $(cat "$E2E_TMP/menus.plain")"
+done
+grep -q '"missing:MIAN".*color=red' "$E2E_TMP/menus.dot" || fail "the missing menu is not red"
+grep -q '^  "MAIN" \[.*color=gray60' "$E2E_TMP/menus.dot" || fail "the unreachable MAIN is not grey"
+dot -Tsvg "$E2E_TMP/menus.dot" -o "$E2E_TMP/menus.svg" || fail "dot made no SVG"
+
+mkdir "$E2E_TMP/copies"
+for menu in TOP MAIN MESSAGE FILES; do
+  k export "$menu" > "$E2E_TMP/$menu.toml" || fail "export $menu failed"
+  k import "$E2E_TMP/$menu.toml" "$E2E_TMP/copies/$menu" > /dev/null || fail "import $menu failed"
+  cmp -s "../QBBS/MENUS/$menu.MNU" "$E2E_TMP/copies/$menu.MNU" || fail "$menu did not come back byte for byte"
+done
+
+sed -i 's/^security = 10$/security = 99999/' "$E2E_TMP/FILES.toml"
+before="$(md5sum < ../QBBS/MENUS/FILES.MNU)"
+err="$(k import "$E2E_TMP/FILES.toml" FILES 2>&1)"; status=$?
+[ "$status" = 1 ] || fail "a wrong TOML ended with status $status: $err"
+case "$err" in
+  *"FILES.toml:"*": command 1: the security 99999 is outside -32768..32767; nothing was written") ;;
+  *) fail "a wrong TOML was refused with: $err" ;;
+esac
+[ "$(md5sum < ../QBBS/MENUS/FILES.MNU)" = "$before" ] || fail "a refused TOML changed the menu"
+
+"$kestrel" --help | grep -q '^  check ' || fail "the editor's --help does not list check"
+"$kestrel" check --help | grep -q '^Usage: kestrel check' || fail "check --help shows no usage"
+echo "subcommands: all passed"

@@ -1,0 +1,45 @@
+// Fuzz target: the TOML form of a menu (kestrel import). Whatever the text,
+// it is refused with a message that names the source and a line, or it
+// gives records a menu file can hold: at most 50 commands, known types,
+// strings within their fields, colours within the PC's. Such records
+// written out as TOML and read again come back the same.
+#include <string>
+
+#include "FuzzSupport.h"
+#include "cli/MenuToml.h"
+#include "menu/CommandTypes.h"
+
+namespace {
+
+using namespace kestrel;
+
+void CheckRecords(const MenuRecords& r) {
+  FUZZ_CHECK(r.commands.size() <= static_cast<std::size_t>(kMaxCommands));
+  FUZZ_CHECK(r.header.promptText.size() <= kDisplayTextMax);
+  FUZZ_CHECK(r.header.dataString.size() <= kDataMax);
+  FUZZ_CHECK(r.header.promptForeground <= 15 && r.header.promptBackground <= 7);
+  FUZZ_CHECK(r.header.highlightForeground <= 15 && r.header.highlightBackground <= 7);
+  for (const MenuCommand& c : r.commands) {
+    FUZZ_CHECK(c.type < kCatalogueTypes || c.type == kEmptySlotType);
+    FUZZ_CHECK(c.displayText.size() <= kDisplayTextMax);
+    FUZZ_CHECK(c.data.size() <= kDataMax);
+    FUZZ_CHECK(c.foreground <= 15 && c.background <= 7);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto read = MenuFromToml(kestrel::fuzz::AsText(data, size), "in.toml");
+  if (!read) {
+    FUZZ_CHECK(read.error().rfind("in.toml:", 0) == 0);
+    return 0;
+  }
+  CheckRecords(*read);
+  const std::string bytes = EncodeRecords(*read);
+  FUZZ_CHECK(bytes.size() == kRecordSize * (read->commands.size() + 1));
+  auto again = MenuFromToml(MenuToToml(*read, "IN.MNU"), "out.toml");
+  FUZZ_CHECK(again.ok());
+  FUZZ_CHECK(EncodeRecords(*again) == bytes);
+  return 0;
+}
