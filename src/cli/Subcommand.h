@@ -76,6 +76,7 @@ std::string SubcommandsHelp();
 // The subcommands there are.
 std::unique_ptr<Subcommand> MakeCheckCommand();
 std::unique_ptr<Subcommand> MakeGraphCommand();
+std::unique_ptr<Subcommand> MakeDumpCommand();
 std::unique_ptr<Subcommand> MakeExportCommand();
 std::unique_ptr<Subcommand> MakeImportCommand();
 

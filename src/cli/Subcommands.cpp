@@ -16,6 +16,7 @@ const std::vector<SubcommandEntry>& SubcommandTable() {
   static const std::vector<SubcommandEntry> table = {
       {"check", "Checks every menu (or the ones named) and reports what is broken.", MakeCheckCommand},
       {"graph", "Writes the menu tree as a Graphviz DOT graph.", MakeGraphCommand},
+      {"dump", "Writes a menu's command table, as the Dump menu prints it.", MakeDumpCommand},
       {"export", "Writes a menu as a TOML document, for reading and version control.", MakeExportCommand},
       {"import", "Writes a menu file from a TOML document.", MakeImportCommand},
   };
