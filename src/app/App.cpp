@@ -14,6 +14,7 @@
 #include "menu/CommandTypes.h"
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
+#include "text/Simulation.h"
 #include "text/TextEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
@@ -74,6 +75,10 @@ const std::map<int, Handler>& DispatchTable() {
       {code::kRelatedTextDump, PrintRelatedTextDump},
       {code::kSetup, SetupHandler},
       {code::kTextEdit, EditText},
+      {code::kSimulateTextAnsi, [](Session& s) { SimulateText(s, true); }},
+      {code::kSimulateTextAscii, [](Session& s) { SimulateText(s, false); }},
+      {code::kSimulateMenusAnsi, [](Session& s) { WalkMenus(s, true); }},
+      {code::kSimulateMenusAscii, [](Session& s) { WalkMenus(s, false); }},
       {code::kQuit, [](Session&) {}},  // the loop ends on it
   };
   return table;

@@ -62,6 +62,9 @@ struct DemoMenu {
   std::vector<DemoLine> lines;  // line i belongs to command i; more lines than commands are text only
 };
 
+// The hot key of a command that the BBS carries out by itself.
+constexpr std::uint8_t kAutomatic = 0x01;
+
 // Command types.
 constexpr CommandType kGoto = 1, kGosub = 2, kReturn = 3, kDisplayFile = 5, kLogoff = 9,
                       kPageSysop = 11, kTimeStatistics = 14, kPersonalMail = 22, kReadMessages = 23,
@@ -96,8 +99,11 @@ std::string MenuBytes(const DemoMenu& menu) {
   return EncodeMenu(doc);
 }
 
-// The top menu: a framed list of the sections, the screen TOPSCR shown with
-// its hot keys, and a welcome below the frame.
+// The top menu: a framed list of the sections and a word below the frame.
+// Its first command shows TOPSCR by itself (hot key 0x01) with the menu's
+// hot keys working; a caller sees that screen, the frame's head with the
+// board's name, in place of line 1, which gives the frame its head in the
+// text editor.
 DemoMenu TopMenu() {
   const std::string v = Str(kDoubleVertical);
   const ColorPair frame{11, 1}, item{15, 1};
@@ -107,7 +113,7 @@ DemoMenu TopMenu() {
       {14, 0},
       {14, 1},
       {
-          {kDisplayWithHotKeys, ' ', 0, "TOPSCR"},
+          {kDisplayWithHotKeys, kAutomatic, 0, "TOPSCR"},
           {kGoto, 'M', 0, "MAIN"},
           {kGosub, 'E', 10, "MESSAGE"},
           {kGosub, 'F', 10, "FILES", {0x01, 0, 0, 0}},
@@ -122,8 +128,8 @@ DemoMenu TopMenu() {
           {Pad("^N^  News bulletin", 20) + v, item},
           {v + Pad("  ^G^  Goodbye (log off)", 40) + v, {12, 1}},
           {Str(kDoubleBottomLeft) + Repeat(kDoubleHorizontal, 40) + Str(kDoubleBottomRight), frame},
-          {"  Welcome to the ^Kestrel Demo BBS^, a QuickBBS system for trying", {10, 0}},
-          {"  out menus.  Sysop: ^Demo Sysop^   New callers get level 10.", {3, 0}},
+          {"  A QuickBBS system for trying out menus.  Sysop: ^Demo Sysop^", {10, 0}},
+          {"  New callers get level 10, callers who have posted level 20.", {3, 0}},
       },
   };
 }
@@ -253,28 +259,16 @@ std::string AsciiScreen(const std::vector<ScreenLine>& lines) {
   return JoinTextLines(rows, LineEnd::CrLf);
 }
 
-// TOPSCR: the top menu's choices, shown while its hot keys work.
+// TOPSCR: the head of the top menu's frame, with the board's name; the
+// menu's own lines go on below it (the frame's colours are the menu's 11 on
+// 1).
 std::vector<ScreenLine> TopScreen() {
-  const std::string frame = "1;33;44", title = "1;37;44", key = "1;36;44", words = "0;37;44";
+  const std::string frame = "1;36;44", title = "1;37;44";
   const std::string v = Str(kDoubleVertical);
-  auto row = [&](const std::string& k1, const std::string& w1, const std::string& k2,
-                 const std::string& w2) {
-    return ScreenLine{{frame, v + "  "},
-                      {key, k1},
-                      {words, Pad(" " + w1, 19)},
-                      {key, Pad(k2, 3)},
-                      {words, Pad(w2.empty() ? "" : " " + w2, 17)},
-                      {frame, v}};
-  };
   return {
-      {{frame, Str(kDoubleTopLeft) + Repeat(kDoubleHorizontal, 44) + Str(kDoubleTopRight)}},
-      {{frame, v}, {title, Pad("        Welcome to the Kestrel Demo BBS", 44)}, {frame, v}},
-      {{frame, Str(kDoubleTeeRight) + Repeat(kDoubleHorizontal, 44) + Str(kDoubleTeeLeft)}},
-      row("[M]", "Main menu", "[E]", "Message areas"),
-      row("[F]", "File areas", "[N]", "News bulletin"),
-      row("[G]", "Goodbye (log off)", "", ""),
-      {{frame, Str(kDoubleBottomLeft) + Repeat(kDoubleHorizontal, 44) + Str(kDoubleBottomRight)}},
-      {{"0;32;40", " Make your choice below."}},
+      {{frame, Str(kDoubleTopLeft) + Repeat(kDoubleHorizontal, 40) + Str(kDoubleTopRight)}},
+      {{frame, v}, {title, Pad("    Welcome to the Kestrel Demo BBS", 40)}, {frame, v}},
+      {{frame, Str(kDoubleTeeRight) + Repeat(kDoubleHorizontal, 40) + Str(kDoubleTeeLeft)}},
   };
 }
 

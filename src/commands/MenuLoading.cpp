@@ -30,35 +30,24 @@ bool Load(Session& session, const std::string* name) {
                                   : MenuFileName(*name);
   if (newName == std::string(kPickCancelled) + ".MNU") return false;
   // The name is found once: opened now, read after the save question.
-  auto opened = session.dos.Open(newName);
-  if (!opened) {
-    // A menu that is not there is no news; one that is there but cannot be
-    // read (a directory, a dangling link, a loop of links) is.
-    if (interactive || session.dos.Exists(newName)) ErrorBox(session.ui, opened.error() + " - the menu was not loaded.");
-    return false;
-  }
+  std::optional<OpenedFile> opened = OpenMenuFile(session, newName, interactive);
+  if (!opened) return false;
   std::string savedAs = doc.previousFileName;
   const SaveOutcome saved = SaveIfModified(session, doc.previousFileName, 15, 6, &savedAs);
   if (saved == SaveOutcome::Cancelled) return false;
   // The save may have replaced this very file (the same menu loaded again):
   // what is read is what is there now.
-  if (saved == SaveOutcome::Saved) opened = session.dos.Open(newName);
-  if (!opened) {
-    ErrorBox(session.ui, opened.error());
-    return false;
+  if (saved == SaveOutcome::Saved) {
+    opened = OpenMenuFile(session, newName, true);
+    if (!opened) return false;
   }
 
   MenuDocument loaded;
   loaded.text = doc.text;  // lines the file leaves empty keep their colours
   loaded.fileName = newName;
-  const auto read = ReadMenuFile(*opened, loaded);
-  if (!read) {
-    ErrorBox(session.ui, read.error());
-    return false;
-  }
+  if (!ReadOpenedMenu(session, *opened, loaded)) return false;
   loaded.previousFileName = savedAs;
   doc = std::move(loaded);
-  for (const std::string& note : *read) ErrorBox(session.ui, note);
 
   if (interactive) session.mainMenu.Erase(session.ui);
   DrawListAnew(session);
@@ -68,6 +57,23 @@ bool Load(Session& session, const std::string* name) {
 }
 
 }  // namespace
+
+std::optional<OpenedFile> OpenMenuFile(Session& session, const std::string& name, bool sayMissing) {
+  auto opened = session.dos.Open(name);
+  if (opened) return std::move(*opened);
+  if (sayMissing || session.dos.Exists(name)) ErrorBox(session.ui, opened.error() + " - the menu was not loaded.");
+  return std::nullopt;
+}
+
+bool ReadOpenedMenu(Session& session, const OpenedFile& file, MenuDocument& doc) {
+  const auto read = ReadMenuFile(file, doc);
+  if (!read) {
+    ErrorBox(session.ui, read.error());
+    return false;
+  }
+  for (const std::string& note : *read) ErrorBox(session.ui, note);
+  return true;
+}
 
 std::string MenuFileName(const std::string& name) {
   const bool hasIt = name.size() >= 4 && EqualsIgnoringCase(std::string_view(name).substr(name.size() - 4), ".MNU");

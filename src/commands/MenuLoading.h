@@ -3,6 +3,7 @@
 // on the first command.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "session/Session.h"
@@ -19,6 +20,17 @@ bool LoadMenu(Session& session);
 // and the list stay as they were. After a load `previousFileName` names the
 // menu left, or the name the save question wrote it under.
 bool LoadMenu(Session& session, const std::string& name);
+
+// Opens the menu file `name` of the current directory for reading. A menu
+// that is not there is no news unless `sayMissing` is set; one that is
+// there but cannot be read (a directory, a dangling link, a loop of links)
+// is told in the error box.
+std::optional<OpenedFile> OpenMenuFile(Session& session, const std::string& name, bool sayMissing);
+
+// Reads an opened menu file into `doc` (whose name the caller sets); what
+// is wrong with a damaged file is told in the error box, and a read that
+// fails too (false, `doc` unchanged).
+bool ReadOpenedMenu(Session& session, const OpenedFile& file, MenuDocument& doc);
 
 // `name` as a menu file name: with the extension MNU (ForceExtension),
 // unless it ends in ".MNU" already (any case), upper-cased.

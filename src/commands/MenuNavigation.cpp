@@ -9,13 +9,6 @@
 #include "ui/ErrorBox.h"
 
 namespace kestrel {
-namespace {
-
-constexpr CommandType kReturnFromGosub = 3;
-
-// The menu a link's data names. A plain name stays as it is; a path is held
-// to the mapped drives, from the menu directory (Dos::Confine), so that no
-// menu file leads outside them.
 std::optional<std::string> LinkedMenu(Session& session, const std::string& data) {
   if (data.find_first_of("\\/:") == std::string::npos) return data;
   if (!EnterMenuDirectory(session)) return std::nullopt;
@@ -27,9 +20,9 @@ std::optional<std::string> LinkedMenu(Session& session, const std::string& data)
   return *confined;
 }
 
-}  // namespace
-
-bool IsMenuLink(CommandType type) { return type == 1 || type == 2 || type == 4; }
+bool IsMenuLink(CommandType type) {
+  return type == kGotoMenuType || type == kGosubMenuType || type == kClearGosubGotoType;
+}
 
 void GosubMenu(Session& session, const MenuCommand& command) {
   if (!IsMenuLink(command.type) || session.menuStackDepth >= kMenuStackSize) return;
@@ -60,7 +53,7 @@ void NavigateByHotKey(Session& session, std::uint8_t key) {
     const MenuCommand command = doc.Command(j);  // the load replaces the document
     if (IsMenuLink(command.type)) {
       GosubMenu(session, command);
-    } else if (command.type == kReturnFromGosub) {
+    } else if (command.type == kReturnFromGosubType) {
       ReturnFromMenu(session);
     }
     return;

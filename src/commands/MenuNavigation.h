@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "menu/MenuDocument.h"
 #include "session/Session.h"
@@ -15,6 +17,12 @@ namespace kestrel {
 
 // Types 1, 2 and 4: the command's data names a menu.
 bool IsMenuLink(CommandType type);
+
+// The menu a link's data names. A plain name stays as it is; a path is held
+// to the mapped drives, from the menu directory (Dos::Confine), so that no
+// menu file leads outside them; a path that would lead out is told in the
+// error box and gives nothing.
+std::optional<std::string> LinkedMenu(Session& session, const std::string& data);
 
 // Down into the menu that `command` links to; the menu left goes on the
 // stack (50 at the most).

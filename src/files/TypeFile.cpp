@@ -1,26 +1,29 @@
 #include "files/TypeFile.h"
 
-#include "screen/ConsoleOutput.h"
+#include "screen/AnsiConsole.h"
 
 namespace kestrel {
+namespace {
 
-Result<void> TypeFile(Session& session, const std::string& name) {
+Result<void> Type(Session& session, const std::string& given, bool fromMenu) {
   Dos& dos = session.dos;
   const std::string startedIn = dos.CurrentDirectory();
   if (const std::string& directory = session.bbs.textDirectory; !directory.empty()) {
     if (auto entered = dos.SetCurrentDirectory(directory); !entered)
       return Error{"The text directory cannot be entered: " + entered.error()};
   }
-  const auto bytes = dos.ReadFile(name, kTypedBytesMax);
+  const Result<std::string> name = fromMenu ? dos.Confine(given) : Result<std::string>(given);
+  const Result<std::string> bytes = name ? dos.ReadFile(*name, kTypedBytesMax) : Error{name.error()};
   (void)dos.SetCurrentDirectory(startedIn);
   if (!bytes) return Error{bytes.error()};
-
-  ConsoleOutput console(session.ui);
-  for (const char c : *bytes) {
-    if (c == '\x1A' || session.ui.console.KeyWaiting()) break;
-    console.Write(static_cast<std::uint8_t>(c));
-  }
+  TypeBytes(session.ui.screen, session.ui.console, *bytes);
   return Ok();
 }
+
+}  // namespace
+
+Result<void> TypeFile(Session& session, const std::string& name) { return Type(session, name, false); }
+
+Result<void> TypeMenuFile(Session& session, const std::string& name) { return Type(session, name, true); }
 
 }  // namespace kestrel

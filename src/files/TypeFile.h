@@ -1,10 +1,9 @@
 // TypeFile: a text file of the text directory written onto the screen the
-// way DOS's TYPE writes it through the console device: byte by byte from
-// the cursor of the output window, until the file ends, a Ctrl-Z ends the
-// text, or a key is waiting (the key is left to be read). View text shows
-// display files with it, and so will the menu rendering. The bytes go
-// through ConsoleOutput (screen/), where the ANSI colour sequences of .ANS
-// screens are to take effect.
+// way DOS's TYPE wrote it through the console device with an ANSI driver
+// loaded (screen/AnsiConsole): byte by byte from the cursor of the output
+// window, in the console's own colours, until the file ends, a Ctrl-Z ends
+// the text, or a key is waiting (the key is left to be read). View text
+// shows display files with it, and so does the menu rendering.
 #pragma once
 
 #include <string>
@@ -21,5 +20,10 @@ inline constexpr std::size_t kTypedBytesMax = Dos::kTextBytes;
 // given back afterwards. Fails, having shown nothing, when the file cannot
 // be read.
 Result<void> TypeFile(Session& session, const std::string& name);
+
+// The same for a name taken from a menu (a display command's data and its
+// extension): held to the mapped drives from the text directory
+// (Dos::Confine), so that no menu shows a file from outside them.
+Result<void> TypeMenuFile(Session& session, const std::string& name);
 
 }  // namespace kestrel

@@ -14,6 +14,14 @@ namespace kestrel {
 using CommandType = std::uint8_t;
 inline constexpr CommandType kTextLineType = 0;
 inline constexpr CommandType kEmptySlotType = 52;
+// The menu links: Goto New Menu, Gosub New Menu, Return from Gosub, Clear
+// Gosub and Goto.
+inline constexpr CommandType kGotoMenuType = 1, kGosubMenuType = 2, kReturnFromGosubType = 3,
+                             kClearGosubGotoType = 4;
+// "Display .ASC/.ANS File".
+inline constexpr CommandType kDisplayFileType = 5;
+// "Logoff the System".
+inline constexpr CommandType kLogoffType = 9;
 // "Display .A?? , Hot Keys": its data names a menu's related text file.
 inline constexpr CommandType kHotKeysDisplayType = 40;
 

@@ -55,6 +55,10 @@ struct Session {
   // The security level last entered for a simulation (0..32000), shown by
   // every " Sec. Level " box of the run.
   int simulationLevel = 0;
+  // The command that ended the last rendering of a menu by itself (an
+  // automatic Goto, Gosub, Return or Clear Gosub and Goto), 1..50; 0 when
+  // the rendering went on to the prompt.
+  int autoJumpCommand = 0;
 
   bool endRequested = false;  // see RequestEnd
 };

@@ -380,11 +380,7 @@ void TextEditor::ChooseHighlight() { ChooseColor(session_.ui, ColorMode::Highlig
 // Alt-S: the menu as a caller of the level asked for sees it, on a blank
 // screen; the editor's screen comes back unchanged.
 void TextEditor::Simulate() {
-  if (!AskSimulationLevel(session_, kEditorLevelBox)) return;
-  ScopedWindow window(session_.ui.windows, FullScreenSave(true));
-  screen_.SetCursorShape(CursorShape::Normal);
-  RenderMenuText(session_, session_.simulationLevel, ".ANS");
-  screen_.SetCursorShape(CursorShape::Hidden);
+  if (AskSimulationLevel(session_, kEditorLevelBox)) ShowMenuText(session_, ".ANS");
 }
 
 }  // namespace

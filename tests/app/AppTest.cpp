@@ -305,6 +305,21 @@ TEST_F(AppTest, AHangUpWithUnsavedChangesLeavesAnEmergencyCopy) {
                                  dir.Path("TOP.MNU.save") + ".");
 }
 
+TEST_F(AppTest, AHangUpDuringAWalkKeepsTheMenuBeingEdited) {
+  console.EndAtScriptEnd(SIGHUP);
+  // The only command erased; Commands, QBBS simulate, ANSI menus, level 0,
+  // no save: the walk shows TOP.MNU from its file when the line drops.
+  EXPECT_EQ(Run("x<Del>y<Esc>cq<Enter><Enter><Pause>n"), 128 + SIGHUP);
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_TRUE(test::Shows(waits[0], "Save menu TOP.MNU (Y/N)"));
+  EXPECT_EQ(TextOf(waits[1], 1, 1, 10), "Main menu ");
+  EXPECT_EQ(TextOf(waits[1], 1, 3, 10), "Command : ");
+  MenuDocument copy;
+  EXPECT_TRUE(DecodeMenu(dir.Read("TOP.MNU.save"), copy).empty());
+  EXPECT_EQ(copy.commandCount, 0);
+  EXPECT_EQ(copy.text.Line(1).text, "Main menu");
+}
+
 TEST_F(AppTest, AnEndWithNothingUnsavedWritesNothing) {
   for (int sig : {SIGHUP, SIGTERM}) {
     app = std::make_unique<App>(ui, dos);

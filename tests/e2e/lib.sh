@@ -11,6 +11,9 @@
 #   e2e_wait NAME TEXT [SECS]   wait until TEXT is on the pane (fails otherwise)
 #   e2e_wait_line NAME LINE [SECS]  wait until a whole pane line is LINE
 #   e2e_wait_gone NAME TEXT [SECS]
+#   e2e_wait_last NAME LINE [SECS]  wait until the last line that is not
+#                               blank is LINE (trailing blanks dropped): what
+#                               was written last, on a screen that scrolls
 #   e2e_sgr_at LINE TEXT        the colours in force where TEXT begins in LINE
 #   e2e_resize NAME COLS ROWS
 #   e2e_run NAME DIR COMMAND... run COMMAND in DIR in session NAME; when it
@@ -176,6 +179,21 @@ e2e_wait_gone() {
     tries=$((tries - 1))
   done
   fail "\"$text\" was still there after ${seconds}s"
+}
+
+e2e_last_line() {
+  e2e_screen "$1" 2>/dev/null | sed 's/ *$//' | grep -v '^$' | tail -n 1
+}
+
+e2e_wait_last() {
+  local name="$1" line="$2" seconds="${3:-5}"
+  local tries=$((seconds * 20))
+  while [ "$tries" -gt 0 ]; do
+    [ "$(e2e_last_line "$name")" = "$line" ] && return 0
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  fail "the last line is \"$(e2e_last_line "$name")\", not \"$line\", after ${seconds}s"
 }
 
 e2e_resize() {

@@ -2,8 +2,9 @@
 # text_edit: the text editor end to end on the demo's message menu. A new
 # line after the text is typed from the double-line set (F-keys) with a
 # highlight in it, its colours are picked in the colour chooser, the
-# highlight pair is changed, Alt-S shows its screen, and the menu is written
-# with Alt-X from the command list; the file is checked byte by byte.
+# highlight pair is changed, Alt-S shows the menu as a caller sees it, and
+# the menu is written with Alt-X from the command list; the file is checked
+# byte by byte.
 #   text_edit.sh KESTREL
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -62,12 +63,20 @@ e2e_keys k Left Enter
 e2e_wait_gone k " Choose Highlight Color "
 expect_sgr 1 "HighLight" "fg=93 bg=41 bold=0 blink=0 reverse=0"
 
-# Alt-S: the level box, then the blank screen until a key, then the editor.
+# Alt-S: the level box, then the menu as a caller of level 10 sees it (the
+# commands of level 20 left out, the new line after the text, the prompt)
+# until a key, then the editor. The highlight is still the menu's own 15 on
+# 4: the one just chosen reaches the menu when the editor ends.
 e2e_keys k M-s
 e2e_wait k "Sec. Level"
 e2e_type k "10"
 e2e_keys k Enter
 e2e_wait_gone k "F KEYS"
+e2e_wait_line k "╔══Hi═╗"
+e2e_wait k "Message menu:"
+e2e_screen k | grep -qF "Post a new message" && fail "Alt-S shows a line of level 20"
+expect_sgr 5 "╔══" "fg=92 bg=44 bold=0 blink=0 reverse=0"
+expect_sgr 5 "Hi" "fg=97 bg=41 bold=0 blink=0 reverse=0"
 e2e_keys k Space
 e2e_wait k " 7A│╔══^Hi^═╗"
 

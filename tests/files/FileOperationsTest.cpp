@@ -250,22 +250,31 @@ TEST_F(FileOperationsTest, ViewTextShowsTheFileUntilAKeyArrives) {
   Type("<Enter>");
   FileViewText(session);
   // 99 characters, then the key that arrived stops the output and ends
-  // the view; the screen is back as it was.
+  // the view; the screen is back as it was. The screen is cleared in white
+  // on black; the console writes in its own grey on black.
   ASSERT_TRUE(shown.has_value());
   EXPECT_EQ(TextOf(*shown, 1, 1, 80), std::string(80, 'A'));
   EXPECT_EQ(TextOf(*shown, 1, 2, 20), std::string(19, 'A') + " ");
-  EXPECT_EQ(shown->At(1, 1).attr, 0x0F);
+  EXPECT_EQ(shown->At(1, 1).attr, 0x07);
+  EXPECT_EQ(shown->At(20, 2).attr, 0x0F);
   EXPECT_EQ(polls, 100);
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(dos.CurrentDirectory(), dir.Path("TEXT"));
 
-  // A Ctrl-Z ends the text; a file that cannot be read is said to be so.
-  dir.File("TEXT/NEWS.ASC", "AB\x1A" "CD");
+  // An ANSI screen shows in colour; LF goes one row down in the same
+  // column, as on the PC; a Ctrl-Z ends the text.
+  dir.File("TEXT/NEWS.ASC", "\x1B[1;33;44mAB\nC\x1B[0m\r\nD\x1A" "EF");
   console.OnKeyWaiting({});
   Type("<Enter><Pause>x");
   FileViewText(session);
   EXPECT_EQ(TextOf(AtWait(), 1, 1, 4), "AB  ");
+  EXPECT_EQ(TextOf(AtWait(), 1, 2, 4), "  C ");
+  EXPECT_EQ(TextOf(AtWait(), 1, 3, 4), "D   ");
+  EXPECT_EQ(AtWait().At(1, 1).attr, 0x1E);
+  EXPECT_EQ(AtWait().At(3, 2).attr, 0x1E);
+  EXPECT_EQ(AtWait().At(1, 3).attr, 0x07);
+  // A file that cannot be read is said to be so.
   ASSERT_EQ(::mkfifo(dir.Path("TEXT/PIPE.ASC").c_str(), 0600), 0);
   Type("<Right><Enter><Pause>x");  // NEWS.ASC, PIPE.ASC
   FileViewText(session);

@@ -430,15 +430,34 @@ TEST_F(TextEditorTest, EscapeInTheLevelBoxReturnsWithoutRendering) {
   EXPECT_EQ(session.simulationLevel, 20);
 }
 
-TEST_F(TextEditorTest, AltSAsksForTheLevelThenShowsABlankScreenUntilAKey) {
+TEST_F(TextEditorTest, AltSShowsTheTextBeingEditedAsACallerOfTheLevelSeesIt) {
   Lines(12);
-  Edit("<Alt-S>150<Enter><Pause>k<Pause><Esc>");
+  Doc().text.Line(3).text = "^Line^ 3";
+  Doc().commandCount = 2;
+  Doc().Command(1).security = 200;
+  Doc().Command(2).security = 100;
+  Doc().header.highlightForeground = 14;
+  Doc().header.highlightBackground = 1;
+  // Alt-H picks another highlight first: the header keeps its own until the
+  // editor ends, and the rendering takes the header's.
+  Edit("<Down>X<Alt-H><Right><Enter><Alt-S>150<Enter><Pause>k<Pause><Esc>");
   ASSERT_EQ(waits.size(), 2u);
   EXPECT_EQ(session.simulationLevel, 150);
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(TextOf(waits[0], 1, row, 80), std::string(80, ' ')) << row;
-  EXPECT_EQ(waits[0].GetCursorShape(), CursorShape::Normal);
-  EXPECT_EQ(TextRow(waits[1], 12), Padded("Line 11"));
+  const TextScreen& shown = waits[0];
+  // Line 1 asks for 200 and is left out; line 2 shows with the edit made.
+  EXPECT_EQ(TextOf(shown, 1, 1, 10), "XLine 2   ");
+  EXPECT_EQ(TextOf(shown, 1, 2, 10), "Line 3    ");
+  EXPECT_EQ(shown.At(1, 2).attr, 0x1E);
+  EXPECT_EQ(shown.At(5, 2).attr, 0x07);
+  EXPECT_EQ(TextOf(shown, 1, 11, 10), "Line 12   ");
+  EXPECT_EQ(TextOf(shown, 1, 12, 80), std::string(80, ' '));
+  EXPECT_EQ(TextOf(shown, 1, 13, 12), "Command :   ");
+  EXPECT_EQ(shown.CursorColumn(), 11);
+  EXPECT_EQ(shown.CursorRow(), 13);
+  EXPECT_EQ(shown.GetCursorShape(), CursorShape::Normal);
+  EXPECT_EQ(TextRow(waits[1], 3), Padded("XLine 2"));
   EXPECT_EQ(Line(1), "Line 1");  // the key went to the prompt, not the line
+  EXPECT_EQ(Doc().header.highlightForeground, 15);
 }
 
 TEST_F(TextEditorTest, AltF10ShowsTheHelpScreenUntilAKeyAndGivesTheEditorBack) {
