@@ -77,6 +77,15 @@ std::string SubcommandsHelp();
 std::unique_ptr<Subcommand> MakeCheckCommand();
 std::unique_ptr<Subcommand> MakeGraphCommand();
 std::unique_ptr<Subcommand> MakeDumpCommand();
+std::unique_ptr<Subcommand> MakeRenderCommand();
+
+// The screen as a terminal would draw it from the top: each row up to its
+// last cell that is not a grey-on-black blank, the rows up to the last such
+// row, colours as ANSI SGR sequences (bright as bold, blink as 5), in UTF-8
+// or in the PC's own bytes with CR LF line ends; the colours are reset at
+// the end of each coloured row. Used by "kestrel render".
+class TextScreen;
+std::string ScreenAsAnsi(const TextScreen& screen, bool cp437);
 std::unique_ptr<Subcommand> MakeExportCommand();
 std::unique_ptr<Subcommand> MakeImportCommand();
 

@@ -17,6 +17,7 @@ const std::vector<SubcommandEntry>& SubcommandTable() {
       {"check", "Checks every menu (or the ones named) and reports what is broken.", MakeCheckCommand},
       {"graph", "Writes the menu tree as a Graphviz DOT graph.", MakeGraphCommand},
       {"dump", "Writes a menu's command table, as the Dump menu prints it.", MakeDumpCommand},
+      {"render", "Writes a menu as a caller of a security level sees it, in ANSI colours.", MakeRenderCommand},
       {"export", "Writes a menu as a TOML document, for reading and version control.", MakeExportCommand},
       {"import", "Writes a menu file from a TOML document.", MakeImportCommand},
   };

@@ -21,6 +21,13 @@ out="$(k check)"; status=$?
 [ "$status" = 0 ] || fail "the demo does not check clean (status $status): $out"
 [ "$out" = "4 menus checked: 0 errors, 0 warnings" ] || fail "check of the demo said: $out"
 
+# TOP.MNU as a caller of level 10 sees it: its automatic screen, the lines
+# of level 10, the prompt; compared with the screen kept in tests/e2e/data.
+k render top --level 10 > "$E2E_TMP/top.ans" || fail "render failed"
+cmp -s "$E2E_TMP/top.ans" "$here/data/demo-top-level-10.ans" ||
+  fail "render --level 10 of TOP.MNU differs from the known screen: $(diff <(cat -v "$E2E_TMP/top.ans") <(cat -v "$here/data/demo-top-level-10.ans"))"
+k render top --cp437 | grep -qa $'\xc9\xcd\xcd' || fail "render --cp437 does not write the PC's bytes"
+
 # Command 2 of TOP.MNU is Goto MAIN: its data (the third record, from its byte 84) becomes MIAN.
 printf 'MIAN' | dd of=../QBBS/MENUS/TOP.MNU bs=1 seek=$((2 * 167 + 85)) conv=notrunc status=none
 out="$(k check)"; status=$?

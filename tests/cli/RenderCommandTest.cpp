@@ -1,0 +1,71 @@
+#include "cli/CliFixture.h"
+#include "screen/TextScreen.h"
+
+namespace kestrel {
+namespace {
+
+using test::CliFixture;
+using test::FixtureCommand;
+
+class RenderCommandTest : public CliFixture {
+ protected:
+  // MAIN.MNU: a highlighted line, a line for level 100 and up, a joined
+  // line, the prompt in yellow on blue.
+  void SetUp() override {
+    MenuDocument doc;
+    ClearDocument(doc);
+    doc.header.promptText = "Pick: ";
+    doc.header.promptForeground = 14, doc.header.promptBackground = 1;
+    doc.header.highlightForeground = 12, doc.header.highlightBackground = 0;
+    const struct {
+      const char* text;
+      std::int16_t security;
+      ColorPair color;
+    } lines[] = {{"^M^ain", 0, {7, 0}}, {"Sysop", 100, {15, 0}}, {"ab;", 0, {2, 0}}, {"c", 0, {2, 0}}};
+    for (int j = 1; j <= 4; ++j) {
+      doc.Command(j) = FixtureCommand(7, "X", static_cast<std::uint8_t>('A' + j), "", lines[j - 1].security);
+      doc.text.Line(j).text = lines[j - 1].text;
+      doc.text.Line(j).color = lines[j - 1].color;
+    }
+    doc.commandCount = 4;
+    JoinDisplayText(doc);
+    dir.File("QBBS/MENUS/MAIN.MNU", EncodeMenu(doc));
+  }
+};
+
+TEST_F(RenderCommandTest, WritesTheScreenACallerOfTheLevelSeesInAnsiColours) {
+  const test::CliRun low = Run({"render", "main"});
+  EXPECT_EQ(low.status, 0) << low.err;
+  EXPECT_EQ(low.out,
+            "\x1b[0;1;31;40mM\x1b[0;37;40main\n"  // the highlight, then the line's grey
+            "\x1b[0;32;40mabc\x1b[0m\n"            // "ab;" joined to "c"; Sysop is not shown at level 0
+            "\n"
+            "\x1b[0;1;33;44mPick: \x1b[0m\n");
+  const test::CliRun high = Run({"render", "main", "--level", "100"});
+  EXPECT_NE(high.out.find("\x1b[0;1;37;40mSysop\x1b[0m\n"), std::string::npos) << high.out;
+}
+
+TEST_F(RenderCommandTest, ThePcBytesWithCrLfForAnAnsFile) {
+  const test::CliRun run = Run({"render", "main", "--cp437"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("\x1b[0;1;31;40mM\x1b[0;37;40main\r\n\x1b[0;32;40mabc\x1b[0m\r\n")) << run.out;
+}
+
+TEST_F(RenderCommandTest, RefusesALevelOutOfRangeAndAMissingMenu) {
+  EXPECT_EQ(Run({"render", "main", "--level", "32001"}).status, 2);
+  EXPECT_EQ(Run({"render", "nosuch"}).status, 2);
+}
+
+TEST(ScreenAsAnsi, RowsEndAtTheirLastCellAndGlyphsAreUtf8) {
+  TextScreen screen;
+  screen.SetTextAttr(0x07);
+  screen.ClearWindow();
+  screen.Write(1, 1, "\xC9\xCD", 0x1E);  // ╔═ in yellow on blue
+  screen.Write(3, 3, "x", 0x8F);         // blinking white
+  EXPECT_EQ(ScreenAsAnsi(screen, false),
+            "\x1b[0;1;33;44m\xE2\x95\x94\xE2\x95\x90\x1b[0m\n\n\x1b[0;37;40m  \x1b[0;1;5;37;40mx\x1b[0m\n");
+  EXPECT_TRUE(ScreenAsAnsi(screen, true).starts_with("\x1b[0;1;33;44m\xC9\xCD\x1b[0m\r\n"));
+}
+
+}  // namespace
+}  // namespace kestrel
