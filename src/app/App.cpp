@@ -14,7 +14,9 @@
 #include "menu/CommandTypes.h"
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
+#include "text/PromptLine.h"
 #include "text/TextEditor.h"
+#include "text/TextFileCommands.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
 #include "ui/Pictures.h"
@@ -74,6 +76,13 @@ const std::map<int, Handler>& DispatchTable() {
       {code::kRelatedTextDump, PrintRelatedTextDump},
       {code::kSetup, SetupHandler},
       {code::kTextEdit, EditText},
+      {code::kImportText, ImportTextFile},
+      {code::kImportColor, ImportColorFile},
+      {code::kExportText, ExportTextFile},
+      {code::kExportColor, ExportColorFile},
+      {code::kClearText, ClearText},
+      {code::kPromptLine, EditPromptLine},
+      {code::kPromptColors, EditPromptColors},
       {code::kQuit, [](Session&) {}},  // the loop ends on it
   };
   return table;
