@@ -15,7 +15,9 @@
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
 #include "text/Simulation.h"
+#include "text/PromptLine.h"
 #include "text/TextEditor.h"
+#include "text/TextFileCommands.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
 #include "ui/Pictures.h"
@@ -79,6 +81,13 @@ const std::map<int, Handler>& DispatchTable() {
       {code::kSimulateTextAscii, [](Session& s) { SimulateText(s, false); }},
       {code::kSimulateMenusAnsi, [](Session& s) { WalkMenus(s, true); }},
       {code::kSimulateMenusAscii, [](Session& s) { WalkMenus(s, false); }},
+      {code::kImportText, ImportTextFile},
+      {code::kImportColor, ImportColorFile},
+      {code::kExportText, ExportTextFile},
+      {code::kExportColor, ExportColorFile},
+      {code::kClearText, ClearText},
+      {code::kPromptLine, EditPromptLine},
+      {code::kPromptColors, EditPromptColors},
       {code::kQuit, [](Session&) {}},  // the loop ends on it
   };
   return table;

@@ -1,6 +1,7 @@
 // HostNames: code page 437 names to UTF-8 host names and back.
 #include "dos/HostNames.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -39,13 +40,13 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeAt(std::string_view s, std
   return std::pair<char32_t, std::size_t>{value, length};
 }
 
-bool IsAscii(std::string_view s) {
-  for (char c : s)
+}  // namespace
+
+bool IsAscii(std::string_view text) {
+  for (char c : text)
     if (static_cast<std::uint8_t>(c) >= 0x80) return false;
   return true;
 }
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
@@ -93,20 +94,29 @@ std::string PcName(std::string_view host) {
   return pc ? std::move(*pc) : std::string(host);
 }
 
-std::string ShownName(std::string_view host) {
-  if (IsAscii(host)) return std::string(host);
-  std::string shown;
-  for (std::size_t at = 0; at < host.size();) {
-    const auto decoded = DecodeAt(host, at);
+LossyPcText Utf8ToPc(std::string_view utf8, std::size_t maxChars) {
+  LossyPcText pc;
+  pc.text.reserve(std::min(utf8.size(), maxChars));
+  for (std::size_t at = 0; at < utf8.size() && pc.text.size() < maxChars;) {
+    const auto decoded = DecodeAt(utf8, at);
     if (!decoded || decoded->second == 1) {
-      shown += host[at++];
+      pc.text += utf8[at++];
       continue;
     }
-    const auto pc = UnicodeToCp437(decoded->first);
-    shown += pc ? static_cast<char>(*pc) : '?';
+    if (const auto byte = UnicodeToCp437(decoded->first)) {
+      pc.text += static_cast<char>(*byte);
+    } else {
+      pc.text += '?';
+      ++pc.unmatched;
+    }
     at += decoded->second;
   }
-  return shown;
+  return pc;
+}
+
+std::string ShownName(std::string_view host) {
+  if (IsAscii(host)) return std::string(host);
+  return Utf8ToPc(host).text;
 }
 
 }  // namespace kestrel

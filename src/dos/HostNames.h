@@ -4,6 +4,7 @@
 // other side has the character.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,15 @@ std::string HostName(std::string_view name);
 // already PC characters and stay as they are.
 std::string ShownName(std::string_view host);
 
+// Text in PC characters, as ShownName makes it, with the number of
+// characters that had no PC form and became "?"; the text ends after
+// `maxChars` characters.
+struct LossyPcText {
+  std::string text;
+  std::size_t unmatched = 0;
+};
+LossyPcText Utf8ToPc(std::string_view utf8, std::size_t maxChars = std::string_view::npos);
+
 // A name from the host side (a command-line argument) in PC characters when
 // every one of its characters has a PC form; otherwise the host name as it
 // is, which HostName keeps (valid UTF-8) so that the file is still found.
@@ -35,5 +45,7 @@ Result<std::string> PcText(std::string_view text);
 
 // Whether `text` is valid UTF-8 (ASCII included).
 bool IsValidUtf8(std::string_view text);
+// Whether every byte of `text` is below 0x80.
+bool IsAscii(std::string_view text);
 
 }  // namespace kestrel

@@ -28,8 +28,7 @@ constexpr FileKind kMenuFiles{true, 15, 16};
 constexpr FileKind kTextFiles{false, 16, 17};
 
 bool EnterKindDirectory(Session& session, const FileKind& kind) {
-  return kind.menu ? EnterMenuDirectory(session)
-                   : EnterDirectory(session, session.bbs.textDirectory, "The text directory");
+  return kind.menu ? EnterMenuDirectory(session) : EnterTextDirectory(session);
 }
 
 // A file picked in the kind's directory (made current first), or nothing.
@@ -156,6 +155,8 @@ void FileNew(Session& session) {
   }
   ClearDocument(doc);
   doc.previousFileName.clear();
+  session.textFileName.clear();
+  session.colorFileName.clear();
   session.mainMenu.Erase(session.ui);
   HideFileNameBox(session);
   DrawListAnew(session);

@@ -89,9 +89,14 @@ void SplitDisplayText(MenuDocument& doc) {
     --doc.commandCount;
 }
 
+int LastTextLine(const TextBuffer& text) {
+  int last = kMaxCommands;
+  while (last > 1 && text.Line(last).text.empty()) --last;
+  return last;
+}
+
 void JoinDisplayText(MenuDocument& doc) {
-  int b = 50;
-  while (b > 1 && doc.text.Line(b).text.empty()) --b;
+  const int b = LastTextLine(doc.text);
   for (int i = 1; i <= b; ++i) {
     MenuCommand& c = doc.Command(i);
     const TextLine& line = doc.text.Line(i);

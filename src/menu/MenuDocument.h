@@ -90,6 +90,10 @@ class TextBuffer {
   std::array<TextLine, kLines> lines_{};
 };
 
+// The last of lines 1..50 that holds text, 1 when none does: what a menu
+// file, a text file and a colour file keep of the buffer.
+int LastTextLine(const TextBuffer& text);
+
 struct MenuDocument {
   MenuHeader header;
   int commandCount = 0;  // 0..50

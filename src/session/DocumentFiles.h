@@ -34,6 +34,9 @@ bool EnterDirectory(Session& session, const std::string& directory, std::string_
 inline bool EnterMenuDirectory(Session& session) {
   return EnterDirectory(session, session.bbs.menuDirectory, "The menu directory");
 }
+inline bool EnterTextDirectory(Session& session) {
+  return EnterDirectory(session, session.bbs.textDirectory, "The text directory");
+}
 
 // The emergency copy, written when the program has to end with unsaved
 // changes (a hang-up, SIGTERM): the document as a menu file named after it

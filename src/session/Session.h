@@ -52,6 +52,12 @@ struct Session {
   PullDownMenu typePicker;
   std::optional<WindowStack::Id> fileNameBox;  // the window, while it is shown
 
+  // The text file and the colour file last imported or exported, as
+  // picked or typed; the export boxes offer them. New and Clear text empty
+  // them.
+  std::string textFileName;
+  std::string colorFileName;
+
   // The security level last entered for a simulation (0..32000), shown by
   // every " Sec. Level " box of the run.
   int simulationLevel = 0;

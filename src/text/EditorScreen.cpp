@@ -29,11 +29,7 @@ std::string NumberField(int value, int col, int lastCol) {
 
 }  // namespace
 
-int UsedLinesOf(const TextBuffer& text) {
-  int used = kTextLines;
-  while (used > 1 && text.Line(used).text.empty()) --used;
-  return std::min(used, kLastUsedLine);
-}
+int UsedLinesOf(const TextBuffer& text) { return std::min(LastTextLine(text), kLastUsedLine); }
 
 std::uint8_t LineSecurityLetter(const Session& session, int line) {
   const std::int16_t security = line <= session.doc.commandCount ? session.doc.Command(line).security : 0;

@@ -14,13 +14,6 @@ namespace {
 constexpr char kHighlightMark = '^', kJoinMark = ';';
 constexpr std::uint8_t kEscape = 27;
 
-// The last line that holds text, 1 when none does.
-int LastTextLine(const TextBuffer& text) {
-  int last = kMaxCommands;
-  while (last > 1 && text.Line(last).text.empty()) --last;
-  return last;
-}
-
 void WriteLine(TextScreen& screen, const std::string& text, Attr lineAttr, Attr highlightAttr) {
   const bool joined = !text.empty() && text.back() == kJoinMark;
   const std::string_view shown = std::string_view(text).substr(0, text.size() - (joined ? 1 : 0));

@@ -29,7 +29,9 @@ std::vector<std::string> WrapText(const std::string& text, size_t width) {
   return lines;
 }
 
-void ErrorBox(Ui& ui, const std::string& message) {
+namespace {
+
+void MessageBox(Ui& ui, const std::string& message, const char* title, bool beep) {
   // Messages name host files, whose UTF-8 names show in PC characters.
   const auto lines = WrapText(ShownName(message), kMaxLineWidth);
   size_t inner = kPressAnyKey.size();
@@ -43,7 +45,7 @@ void ErrorBox(Ui& ui, const std::string& message) {
   box.rect = Rect{left, top, left + width - 1, top + height - 1};
   box.insideAttr = kInside;
   box.frameAttr = box.titleAttr = kFrame;
-  box.title = " Error ";
+  box.title = title;
   box.frame = FrameStyle::Double;
   const CursorShape shape = ui.screen.GetCursorShape();
   {
@@ -54,10 +56,15 @@ void ErrorBox(Ui& ui, const std::string& message) {
     ui.screen.Write(left + (width - static_cast<int>(kPressAnyKey.size())) / 2, keyRow, kPressAnyKey, kFrame);
     ui.screen.SetCursorShape(CursorShape::Hidden);
     ui.console.FlushKeys();
-    ui.console.Beep();
+    if (beep) ui.console.Beep();
     ui.console.ReadKey();
   }
   ui.screen.SetCursorShape(shape);
 }
+
+}  // namespace
+
+void ErrorBox(Ui& ui, const std::string& message) { MessageBox(ui, message, " Error ", true); }
+void NoticeBox(Ui& ui, const std::string& message) { MessageBox(ui, message, " Notice ", false); }
 
 }  // namespace kestrel

@@ -1,6 +1,7 @@
 // ErrorBox: tells the operator about a failure. A framed window in the middle
 // of the screen with the message and "Press any key"; after the key the
-// screen comes back as it was.
+// screen comes back as it was. NoticeBox is the same box for something the
+// program did on its own that the operator should know about.
 #pragma once
 
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace kestrel {
 
-void ErrorBox(Ui& ui, const std::string& message);
+void ErrorBox(Ui& ui, const std::string& message);   // titled " Error ", with a beep
+void NoticeBox(Ui& ui, const std::string& message);  // titled " Notice ", no beep
 
 // The message broken into lines of at most `width` characters, at blanks
 // where it can be (long paths are cut where they must).

@@ -26,6 +26,16 @@ class AppTest : public AppFixture {
     dir.File("TOP.MNU", FixtureMenu({FixtureCommand(1, "MAIN", 'M', "Main menu")}));
     dir.File("MAIN.MNU", FixtureMenu({FixtureCommand(23, "1", 'R', "Read"), FixtureCommand(9, "", 'G')}));
   }
+  // A program started afresh, then its main loop on `keys` until they run
+  // out; `waits` holds the screens it waited at after the start.
+  void RunFreshUntilTheKeysRunOut(std::string_view keys) {
+    while (windows.Depth() > 0) windows.Close();
+    app = std::make_unique<App>(ui, dos);
+    StartUp("x");
+    waits.clear();
+    Type(keys);
+    EXPECT_THROW(app->MainLoop(), KeyScriptExhausted) << keys;
+  }
   // Somewhere on the screen at the last wait.
   bool Shows(const std::string& text) const {
     for (int row = 1; row <= 25; ++row)
@@ -270,12 +280,7 @@ TEST_F(AppTest, TheReplaceCommandsWalkTheListWithTheMainMenuAndTheFileNameBoxOff
                {"<Esc>cf<Pause>X<Enter><Pause>y", [](const MenuCommand& c) { return c.flagsA == 1; }},
                {"<Esc>cs<Pause>5<Enter><Pause>y", [](const MenuCommand& c) { return c.security == 5; }}};
   for (const auto& c : cases) {
-    while (windows.Depth() > 0) windows.Close();
-    app = std::make_unique<App>(ui, dos);
-    StartUp("x");
-    waits.clear();
-    Type(c.keys);
-    EXPECT_THROW(app->MainLoop(), KeyScriptExhausted);
+    RunFreshUntilTheKeysRunOut(c.keys);
     ASSERT_EQ(waits.size(), 3u) << c.keys;
     // The entry opens over the main menu, the file-name box under it.
     EXPECT_EQ(TextOf(waits[0], 2, 2, 1), "╔") << c.keys;
@@ -287,6 +292,28 @@ TEST_F(AppTest, TheReplaceCommandsWalkTheListWithTheMainMenuAndTheFileNameBoxOff
     EXPECT_EQ(TextOf(waits[2], 24, 13, 17), "Related Text File") << c.keys;
     EXPECT_TRUE(c.changed(State().doc.Command(1))) << c.keys;
     EXPECT_FALSE(State().doc.saved) << c.keys;
+  }
+}
+
+TEST_F(AppTest, TheTextFileAndPromptCommandsOpenTheirBoxesOverTheMainMenu) {
+  const struct {
+    const char* keys;  // from the command list: Text or Prompt, then the items' letters
+    int col, row;      // the box's top left corner
+    const char* corner;
+    const char* title;
+  } cases[] = {{"<Esc>tit", 10, 10, "┌", "*.* "},
+               {"<Esc>tic", 10, 10, "┌", "*.CBT "},
+               {"<Esc>tet", 39, 11, "╔", " Text Save Name "},
+               {"<Esc>tec", 39, 12, "╔", " Text Save Name "},
+               {"<Esc>tc", 34, 10, "╒", " Are you sure ? (Y/N) "},
+               {"<Esc>pl", 39, 7, "╔", " Prompt "},
+               {"<Esc>pc", 14, 3, "╔", " Choose Prompt Color "}};
+  for (const auto& c : cases) {
+    RunFreshUntilTheKeysRunOut(c.keys);
+    ASSERT_EQ(waits.size(), 1u) << c.keys;
+    EXPECT_EQ(TextOf(waits[0], c.col, c.row, 1), c.corner) << c.keys;
+    EXPECT_TRUE(Shows(c.title)) << c.keys;
+    EXPECT_EQ(TextOf(waits[0], 4, 3, 4), "File") << c.keys;  // the main menu's bar under it
   }
 }
 

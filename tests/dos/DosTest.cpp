@@ -672,6 +672,12 @@ TEST(HostNames, TypedNamesBecomeUtf8AndHostNamesShowInThePcSet) {
   EXPECT_EQ(ShownName("\xE6\x97\xA5\xE6\x9C\xAC.MNU"), "??.MNU");
   // Bytes that are no UTF-8 are PC characters and show as they are.
   EXPECT_EQ(ShownName("cannot open m\x82nu: gone"), "cannot open m\x82nu: gone");
+  // The same conversion counts the characters without a PC form and stops
+  // after as many characters as asked for.
+  const LossyPcText pc = Utf8ToPc("Men\xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC!", 6);
+  EXPECT_EQ(pc.text, "Men\x81 ?");
+  EXPECT_EQ(pc.unmatched, 1u);
+  EXPECT_EQ(Utf8ToPc("\xE6\x97\xA5\xE6\x9C\xAC!").unmatched, 2u);
 }
 
 TEST(HostNames, TextWrittenByHandIsTakenInThePcSetOrRefused) {

@@ -24,6 +24,20 @@ inline bool Shows(const TextScreen& screen, const std::string& text) {
   return false;
 }
 
+// Whether a screen shows an entry box of field width `width` from (col, row):
+// its double frame's corners, and `title` in its top line.
+inline ::testing::AssertionResult EntryBoxAt(const TextScreen& screen, int col, int row, int width,
+                                             const std::string& title) {
+  const int right = col + width + 3;
+  const std::string top = TextOf(screen, col, row, width + 4);
+  if (TextOf(screen, col, row, 1) != "╔" || TextOf(screen, right, row + 2, 1) != "╝")
+    return ::testing::AssertionFailure() << "no box from " << col << "," << row << " to " << right << ","
+                                         << row + 2 << ": its top line is " << top;
+  if (top.find(" " + title + " ") == std::string::npos)
+    return ::testing::AssertionFailure() << "the box's top line is " << top;
+  return ::testing::AssertionSuccess();
+}
+
 class ScreenFixture : public ::testing::Test {
  protected:
   TextScreen screen;

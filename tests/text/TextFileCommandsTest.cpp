@@ -1,0 +1,243 @@
+#include "text/TextFileCommands.h"
+
+#include <sys/stat.h>
+
+#include "files/FileOperations.h"
+#include "support/SessionFixture.h"
+#include "text/TextFiles.h"
+
+namespace kestrel {
+namespace {
+
+using test::Shows;
+using test::TextOf;
+
+class TextFileCommandsTest : public test::SessionFixture {
+ protected:
+  std::string textDir = dir.Dir("TEXT");
+
+  TextFileCommandsTest() { session.bbs.textDirectory = textDir; }
+
+  TextBuffer& Text() { return Doc().text; }
+  // Lines 1..count "old i" in colour i on 1.
+  void OldLines(int count) {
+    for (int i = 1; i <= count; ++i)
+      Text().Line(i) = TextLine{"old " + std::to_string(i), ColorPair{static_cast<std::uint8_t>(i), 1}};
+  }
+  void ExpectOldLine(int i) {
+    EXPECT_EQ(Text().Line(i).text, "old " + std::to_string(i)) << i;
+    EXPECT_EQ(Text().Line(i).color, (ColorPair{static_cast<std::uint8_t>(i), 1})) << i;
+  }
+};
+
+TEST_F(TextFileCommandsTest, ATextImportReplacesTheLinesItHoldsAndKeepsTheRestAndTheColours) {
+  dir.File("TEXT/menu.txt", "first\r\nsecond\r\nthird\r\n");
+  OldLines(10);
+  const auto before = Snapshot();
+  Type("<Pause><Enter>");
+  ImportTextFile(session);
+  EXPECT_NE(TextOf(waits[0], 10, 10, 63).find("*.* "), std::string::npos);  // the picker's title
+  EXPECT_EQ(Text().Line(1).text, "first");
+  EXPECT_EQ(Text().Line(3).text, "third");
+  EXPECT_EQ(Text().Line(3).color, (ColorPair{3, 1}));
+  for (int i = 4; i <= 10; ++i) ExpectOldLine(i);
+  EXPECT_TRUE(Doc().saved);  // an import by itself asks nothing at the next quit
+  EXPECT_EQ(session.textFileName, "MENU.TXT");
+  EXPECT_EQ(dos.CurrentDirectory(), textDir);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(windows.Depth(), 0u);
+}
+
+TEST_F(TextFileCommandsTest, ALongLineIsCutAndASixtyLineFileFillsFiftyLines) {
+  std::string bytes = std::string(100, 'w') + "\r\n";
+  for (int i = 2; i <= 60; ++i) bytes += "L" + std::to_string(i) + "\r\n";
+  dir.File("TEXT/LONG.TXT", bytes);
+  Text().Line(51).text = "spare";
+  Type("<Enter>");
+  ImportTextFile(session);
+  EXPECT_EQ(Text().Line(1).text, std::string(75, 'w'));
+  EXPECT_EQ(Text().Line(2).text, "L2");
+  EXPECT_EQ(Text().Line(50).text, "L50");
+  EXPECT_EQ(Text().Line(51).text, "spare");
+}
+
+TEST_F(TextFileCommandsTest, EscapeInThePickerChangesNothing) {
+  dir.File("TEXT/MENU.TXT", "new\r\n");
+  dir.File("TEXT/MENU.CBT", EncodeColorRecord({"new", ColorPair{1, 2}}));
+  OldLines(2);
+  session.textFileName = "OLD.TXT";
+  session.colorFileName = "OLD.CBT";
+  Type("<Esc>");
+  ImportTextFile(session);
+  Type("<Esc>");
+  ImportColorFile(session);
+  ExpectOldLine(1);
+  EXPECT_EQ(session.textFileName, "OLD.TXT");
+  EXPECT_EQ(session.colorFileName, "OLD.CBT");
+}
+
+TEST_F(TextFileCommandsTest, AnImportThatFailsSaysWhyAndKeepsTheBuffer) {
+  dir.File("TEXT/HUGE.TXT", std::string((1u << 20) + 1, 'x'));
+  OldLines(3);
+  const auto before = Snapshot();
+  Type("<Enter><Pause>x");
+  ImportTextFile(session);
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_TRUE(Shows(waits[0], " Error "));
+  EXPECT_TRUE(Shows(waits[0], "larger than 1 MB"));
+  EXPECT_TRUE(Shows(waits[0], "left as it was."));
+  for (int i = 1; i <= 3; ++i) ExpectOldLine(i);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(TextFileCommandsTest, AUtf8FileIsTakenInPcCharactersAndTheOperatorIsTold) {
+  // ╔═╗ Café 日, as a Linux editor writes it.
+  dir.File("TEXT/UTF.TXT", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 Caf\xC3\xA9 \xE6\x97\xA5\n");
+  Type("<Enter><Pause>x");
+  ImportTextFile(session);
+  EXPECT_EQ(Text().Line(1).text, "\xC9\xCD\xBB Caf\x82 ?");
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_TRUE(Shows(waits[0], " Notice "));
+  EXPECT_TRUE(Shows(waits[0], "UTF.TXT is UTF-8 text"));
+  EXPECT_TRUE(Shows(waits[0], "1 character has none"));
+  EXPECT_EQ(console.Beeps(), 0);
+  EXPECT_EQ(windows.Depth(), 0u);
+
+  // A file in PC characters is taken as it is, without a word.
+  dir.File("TEXT/UTF.TXT", "\xC9\xCD\xBB Caf\x82\r\n");
+  waits.clear();
+  Type("<Enter>");
+  ImportTextFile(session);
+  EXPECT_EQ(Text().Line(1).text, "\xC9\xCD\xBB Caf\x82");
+  EXPECT_TRUE(waits.empty());
+}
+
+TEST_F(TextFileCommandsTest, AColourImportTakesTextsAndColoursOfItsRecords) {
+  dir.File("TEXT/A.CBT", EncodeColorRecord({"red", ColorPair{4, 0}}) + EncodeColorRecord({"", ColorPair{20, 9}}));
+  dir.File("TEXT/B.CBT", "");
+  dir.File("TEXT/ANOTHER.TXT", "not listed");
+  OldLines(4);
+  Type("<Pause><Enter>");
+  ImportColorFile(session);
+  EXPECT_NE(TextOf(waits[0], 10, 10, 63).find("*.CBT "), std::string::npos);
+  EXPECT_EQ(Text().Line(1).text, "red");
+  EXPECT_EQ(Text().Line(1).color, (ColorPair{4, 0}));
+  EXPECT_EQ(Text().Line(2).text, "");
+  EXPECT_EQ(Text().Line(2).color, (ColorPair{20, 9}));
+  ExpectOldLine(3);
+  ExpectOldLine(4);
+  EXPECT_EQ(session.colorFileName, "A.CBT");
+  EXPECT_TRUE(Doc().saved);
+
+  Type("<Right><Enter>");  // the empty one changes nothing
+  ImportColorFile(session);
+  EXPECT_EQ(Text().Line(1).text, "red");
+  EXPECT_EQ(session.colorFileName, "B.CBT");
+}
+
+TEST_F(TextFileCommandsTest, ATextExportWritesLinesOneToTheLastWithTextAndAnEmptyBufferAsOneLine) {
+  Text().Line(1).text = "one";
+  Text().Line(7).text = "seven";
+  Type("<Pause>out.txt<Enter>");
+  ExportTextFile(session);
+  EXPECT_TRUE(test::EntryBoxAt(waits[0], 39, 11, 25, "Text Save Name"));
+  EXPECT_EQ(dir.Read("TEXT/OUT.TXT"), "one\r\n\r\n\r\n\r\n\r\n\r\nseven\r\n");
+  EXPECT_EQ(session.textFileName, "OUT.TXT");
+  EXPECT_TRUE(Doc().saved);
+
+  // The name is offered again; the file is there, so Y is asked for.
+  for (int i = 1; i <= 50; ++i) Text().Line(i).text.clear();
+  Type("<Pause><Enter><Pause>y");
+  ExportTextFile(session);
+  EXPECT_EQ(TextOf(waits[1], 41, 12, 7), "OUT.TXT");
+  EXPECT_EQ(TextOf(waits[2], 46, 14, 32), "│ File Exist.Overwrite ? (Y/N) │");
+  EXPECT_EQ(dir.Read("TEXT/OUT.TXT"), "\r\n");
+  EXPECT_EQ(windows.Depth(), 0u);
+}
+
+TEST_F(TextFileCommandsTest, ADeclinedOverwriteAsksAgainAndEscapeKeepsTheFileAndTheOldName) {
+  dir.File("TEXT/TAKEN.TXT", "keep me\r\n");
+  Text().Line(1).text = "new";
+  session.textFileName = "OLD.TXT";
+  Type("<Pause>taken.txt<Enter><Pause>n<Pause><Esc>");
+  ExportTextFile(session);
+  ASSERT_EQ(waits.size(), 3u);
+  EXPECT_EQ(TextOf(waits[0], 41, 12, 7), "OLD.TXT");
+  EXPECT_TRUE(Shows(waits[1], " Text Save Name "));  // the box stays under the question
+  EXPECT_EQ(TextOf(waits[2], 41, 12, 9), "TAKEN.TXT");  // asked again with the name typed
+  EXPECT_EQ(dir.Read("TEXT/TAKEN.TXT"), "keep me\r\n");
+  EXPECT_EQ(session.textFileName, "OLD.TXT");
+  EXPECT_EQ(windows.Depth(), 0u);
+}
+
+TEST_F(TextFileCommandsTest, AColourExportIsNamedDotCbtAndHoldsSeventyEightBytesALine) {
+  for (int i = 1; i <= 3; ++i) Text().Line(i) = TextLine{"line " + std::to_string(i), ColorPair{14, 1}};
+  session.colorFileName = "OLD.CBT";
+  Type("<Pause>menu<Enter>");
+  ExportColorFile(session);
+  EXPECT_TRUE(test::EntryBoxAt(waits[0], 39, 12, 25, "Text Save Name"));
+  EXPECT_EQ(TextOf(waits[0], 41, 13, 7), "OLD.CBT");
+  EXPECT_EQ(dir.Names("TEXT"), (std::vector<std::string>{"MENU.CBT"}));
+  const std::string written = dir.Read("TEXT/MENU.CBT");
+  EXPECT_EQ(written.size(), 234u);
+  EXPECT_EQ(DecodeColorFile(written)[2], (ColorFileRecord{"line 3", ColorPair{14, 1}}));
+  EXPECT_EQ(session.colorFileName, "MENU.CBT");
+
+  // menu.txt names the same file, which is there now.
+  Text().Line(4).text = "four";
+  Type("<Pause>menu.txt<Enter><Pause>Y");
+  ExportColorFile(session);
+  EXPECT_EQ(TextOf(waits[2], 46, 15, 32), "│ File Exist.Overwrite ? (Y/N) │");
+  EXPECT_EQ(dir.Names("TEXT"), (std::vector<std::string>{"MENU.CBT"}));
+  EXPECT_EQ(dir.Read("TEXT/MENU.CBT").size(), 4 * kColorRecordSize);
+  EXPECT_EQ(session.colorFileName, "MENU.CBT");
+}
+
+TEST_F(TextFileCommandsTest, AnExportThatFailsSaysWhyAndLeavesWhatWasThere) {
+  ASSERT_EQ(::mkfifo(dir.Path("TEXT/PIPE.TXT").c_str(), 0644), 0);
+  Text().Line(1).text = "text";
+  Type("pipe.txt<Enter>y<Pause>x");
+  ExportTextFile(session);
+  EXPECT_TRUE(Shows(AtWait(), " Error "));
+  EXPECT_TRUE(Shows(AtWait(), "nothing was written."));
+  struct stat st;
+  ASSERT_EQ(::lstat(dir.Path("TEXT/PIPE.TXT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(windows.Depth(), 0u);
+}
+
+TEST_F(TextFileCommandsTest, ClearTextAsksAndOnlyYesEmptiesTheLinesAndTheNames) {
+  OldLines(3);
+  session.textFileName = "MENU.TXT";
+  session.colorFileName = "MENU.CBT";
+  for (const char* answer : {"N", "n", "<Esc>"}) {
+    waits.clear();
+    Type(std::string("<Pause>") + answer);
+    ClearText(session);
+    EXPECT_EQ(TextOf(waits[0], 34, 11, 24), "│ Are you sure ? (Y/N) │") << answer;
+    for (int i = 1; i <= 3; ++i) ExpectOldLine(i);
+    EXPECT_EQ(session.textFileName, "MENU.TXT");
+    EXPECT_EQ(session.colorFileName, "MENU.CBT");
+  }
+  Type("x<F1>y");  // other keys do nothing
+  ClearText(session);
+  for (int i = 1; i <= 50; ++i) {
+    EXPECT_EQ(Text().Line(i).text, "") << i;
+    EXPECT_EQ(Text().Line(i).color, (ColorPair{7, 0})) << i;
+  }
+  EXPECT_TRUE(session.textFileName.empty());
+  EXPECT_TRUE(session.colorFileName.empty());
+  EXPECT_TRUE(Doc().saved);
+  EXPECT_EQ(console.KeysLeft(), 0u);
+}
+
+TEST_F(TextFileCommandsTest, NewForgetsTheRememberedNames) {
+  session.textFileName = "MENU.TXT";
+  session.colorFileName = "MENU.CBT";
+  FileNew(session);
+  EXPECT_TRUE(session.textFileName.empty());
+  EXPECT_TRUE(session.colorFileName.empty());
+}
+
+}  // namespace
+}  // namespace kestrel
