@@ -25,17 +25,14 @@ class DumpCommand : public Subcommand {
   }
 
   int Run(Installation& installation, Streams streams) override {
-    auto menu = ReadMenuArgument(installation, menu_);
-    if (!menu) {
-      streams.err << "kestrel dump: " << TerminalText(menu.error()) << "\n";
+    std::vector<std::string> notes;
+    auto read = ReadMenuDocumentArgument(installation, menu_, notes);
+    if (!read) {
+      streams.err << "kestrel dump: " << TerminalText(read.error()) << "\n";
       return kExitCannotRun;
     }
-    MenuDocument doc;
-    ClearDocument(doc);
-    const std::string name = menu->hostPath.substr(menu->hostPath.rfind('/') + 1);
-    doc.fileName = ShownName(name);
-    for (const std::string& note : DecodeMenu(menu->bytes, doc))
-      streams.err << "kestrel dump: " << TerminalText(note) << "\n";
+    const MenuDocument& doc = *read;
+    for (const std::string& note : notes) streams.err << "kestrel dump: " << TerminalText(note) << "\n";
     for (const std::string& line : MenuDumpLines(doc, doc.fileName))
       streams.out << (cp437_ || line == kFormFeed ? line : TerminalText(line)) << "\n";  // the form feed stays one
     return kExitDone;

@@ -60,4 +60,15 @@ Result<NamedMenu> ReadMenuArgument(Installation& installation, const std::string
   return NamedMenu{*path, std::move(*bytes), size ? *size : 0};
 }
 
+Result<MenuDocument> ReadMenuDocumentArgument(Installation& installation, const std::string& argument,
+                                              std::vector<std::string>& notes) {
+  auto named = ReadMenuArgument(installation, argument);
+  if (!named) return Error{named.error()};
+  MenuDocument doc;
+  ClearDocument(doc);
+  doc.fileName = ShownName(named->hostPath.substr(named->hostPath.rfind('/') + 1));
+  notes = DecodeMenu(named->bytes, doc);
+  return doc;
+}
+
 }  // namespace kestrel

@@ -10,6 +10,7 @@
 
 #include "config/BbsConfig.h"
 #include "dos/Dos.h"
+#include "menu/MenuDocument.h"
 #include "dos/Environment.h"
 #include "dos/Result.h"
 
@@ -52,5 +53,11 @@ struct NamedMenu {
 };
 // The bytes of a menu named on the command line.
 Result<NamedMenu> ReadMenuArgument(Installation& installation, const std::string& argument);
+
+// The menu named on the command line as the editor holds it in memory, its
+// fileName the file's own name in PC characters; what the operator should
+// know of a damaged file goes to `notes`.
+Result<MenuDocument> ReadMenuDocumentArgument(Installation& installation, const std::string& argument,
+                                              std::vector<std::string>& notes);
 
 }  // namespace kestrel

@@ -99,16 +99,14 @@ class RenderCommand : public Subcommand {
   }
 
   int Run(Installation& installation, Streams streams) override {
-    auto named = ReadMenuArgument(installation, menu_);
-    if (!named) {
-      streams.err << "kestrel render: " << TerminalText(named.error()) << "\n";
+    std::vector<std::string> notes;
+    auto read = ReadMenuDocumentArgument(installation, menu_, notes);
+    if (!read) {
+      streams.err << "kestrel render: " << TerminalText(read.error()) << "\n";
       return kExitCannotRun;
     }
-    MenuDocument menu;
-    ClearDocument(menu);
-    menu.fileName = ShownName(named->hostPath.substr(named->hostPath.rfind('/') + 1));
-    for (const std::string& note : DecodeMenu(named->bytes, menu))
-      streams.err << "kestrel render: " << TerminalText(note) << "\n";
+    const MenuDocument& menu = *read;
+    for (const std::string& note : notes) streams.err << "kestrel render: " << TerminalText(note) << "\n";
 
     TextScreen screen;
     SilentCaller caller;
