@@ -196,13 +196,13 @@ std::string Picker::Run(std::string_view patternText) {
   if (!listing) ErrorBox(ui_, listing.error());
   entries_ = listing ? std::move(*listing) : std::vector<PickEntry>{};
   for (;;) {  // one pass for each directory listed
-    WindowSpec spec;
-    spec.rect = kWindow;
-    spec.insideAttr = kListAttr;
-    spec.frameAttr = spec.titleAttr = kFrameAttr;
-    spec.title = Title();
-    spec.frame = FrameStyle::Single;
-    ScopedWindow window(ui_.windows, spec);
+    WindowSpec box;
+    box.rect = kWindow;
+    box.insideAttr = kListAttr;
+    box.frameAttr = box.titleAttr = kFrameAttr;
+    box.title = Title();
+    box.frame = FrameStyle::Single;
+    ScopedWindow window(ui_.windows, box);
     view_ = PickerView{static_cast<int>(entries_.size()), 1, 1};
     DrawPage();
 

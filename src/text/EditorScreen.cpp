@@ -6,7 +6,7 @@
 
 #include "screen/Cp437Literal.h"
 #include "text/SecurityLetter.h"
-#include "text/SpecialCharSets.h"
+#include "text/CharacterSets.h"
 
 namespace kestrel {
 namespace {

@@ -11,7 +11,7 @@
 #include "text/EditorScreen.h"
 #include "text/Rendering.h"
 #include "text/SecurityLevelBox.h"
-#include "text/SpecialCharSets.h"
+#include "text/CharacterSets.h"
 
 namespace kestrel {
 namespace {

@@ -81,19 +81,19 @@ struct RecordSpec {
   std::uint8_t colours[2];     // 165-166
 };
 
-std::string RecordOf(const RecordSpec& spec) {
+std::string RecordOf(const RecordSpec& fields) {
   std::string r(kRecordSize, '\x55');  // what follows each string's length is not zero
-  r[0] = static_cast<char>(spec.type);
-  r[1] = static_cast<char>(spec.security[0]);
-  r[2] = static_cast<char>(spec.security[1]);
-  for (int i = 0; i < 4; ++i) r[3 + i] = static_cast<char>(spec.flags[i]);
-  r[7] = static_cast<char>(spec.text.size());
-  r.replace(8, spec.text.size(), spec.text);
-  r[83] = static_cast<char>(spec.key);
-  r[84] = static_cast<char>(spec.data.size());
-  r.replace(85, spec.data.size(), spec.data);
-  r[165] = static_cast<char>(spec.colours[0]);
-  r[166] = static_cast<char>(spec.colours[1]);
+  r[0] = static_cast<char>(fields.type);
+  r[1] = static_cast<char>(fields.security[0]);
+  r[2] = static_cast<char>(fields.security[1]);
+  for (int i = 0; i < 4; ++i) r[3 + i] = static_cast<char>(fields.flags[i]);
+  r[7] = static_cast<char>(fields.text.size());
+  r.replace(8, fields.text.size(), fields.text);
+  r[83] = static_cast<char>(fields.key);
+  r[84] = static_cast<char>(fields.data.size());
+  r.replace(85, fields.data.size(), fields.data);
+  r[165] = static_cast<char>(fields.colours[0]);
+  r[166] = static_cast<char>(fields.colours[1]);
   return r;
 }
 

@@ -1,4 +1,4 @@
-#include "text/SpecialCharSets.h"
+#include "text/CharacterSets.h"
 
 #include <gtest/gtest.h>
 
