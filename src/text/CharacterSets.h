@@ -1,7 +1,6 @@
 // CharacterSets: SpecialCharSets, the six sets of ten PC characters that
 // F1..F10 type in the text editor, written as they look. A set's characters
-// are also its
-// label on the editor's status line.
+// are also its label on the editor's status line.
 #pragma once
 
 #include <array>
