@@ -57,9 +57,16 @@ Result<void> Printer::PrintToFile(const std::string& bytes) const {
     return Error{"cannot print to " + destination_ + ": " + ErrnoText(error)};
   };
   if (destination_.empty()) return Error{"cannot print: no printer destination is set"};
-  Fd fd(::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY,
+  // The open never waits (a FIFO nobody reads fails with ENXIO at once, a
+  // device that is not ready does not hold the program); the writes then do.
+  Fd fd(::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                0666));
-  if (!fd.Valid()) return failed(errno);
+  if (!fd.Valid()) {
+    const int error = errno;
+    if (error == ENXIO) return Error{"cannot print to " + destination_ + ": no program is reading from it"};
+    return failed(error);
+  }
+  if (const int flags = ::fcntl(fd.Get(), F_GETFL); flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
   if (int error = hostio::WriteAll(fd.Get(), bytes)) return failed(error);
   if (int error = fd.Close()) return failed(error);
   return Ok();

@@ -66,6 +66,9 @@ Result<CommandFile> MenuFileForCommand(const Dos& dos, const std::string& name) 
   const std::string& here = dos.CurrentDirectory();
   const std::string inside = here == "/" ? here : here + "/";
   std::string passed = host->starts_with(inside) ? host->substr(inside.size()) : *host;
+  // A name from a menu that begins like an option ("-x", "+!cmd", which
+  // vim runs) is given as a path, so that no editor takes it for one.
+  if (passed.starts_with('-') || passed.starts_with('+')) passed = "./" + passed;
   return CommandFile{ShownName(passed), passed};
 }
 

@@ -1,6 +1,7 @@
 #include "dos/Printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 
 #include <map>
@@ -77,6 +78,8 @@ TEST(Printer, PipesIntoACommand) {
 
 TEST(Printer, ReportsFailuresNamingTheDestination) {
   TempDir tree;
+  // A FIFO that nobody reads would hold the program in its open for ever.
+  ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0644), 0);
   const std::vector<std::string> big(20000, std::string(60, 'x'));
   const struct {
     std::string destination;
@@ -94,6 +97,7 @@ TEST(Printer, ReportsFailuresNamingTheDestination) {
       {tree.Path("nowhere/listing.txt"), {"x"},
        "cannot print to " + tree.Path("nowhere/listing.txt") + ": No such file or directory"},
       {tree.Path(), {"x"}, "cannot print to " + tree.Path() + ": Is a directory"},
+      {tree.Path("fifo"), {"x"}, "cannot print to " + tree.Path("fifo") + ": no program is reading from it"},
   };
   for (const auto& c : cases) {
     Result<void> printed = Printer(c.destination).Print(c.lines);

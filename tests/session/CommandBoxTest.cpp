@@ -85,6 +85,10 @@ TEST_F(CommandBoxTest, WhatEachEditorCommandOffersAndRuns) {
        {"Main.ans"}},
       {"a name from the menu runs nothing", code::kEditAnsiFile, "$(touch PWNED);`touch PWNED`", "", "",
        " $(touch PWNED);`touch PWNED`.ANS", {"$(touch PWNED);`touch PWNED`.ANS"}},
+      {"a name from the menu that looks like an option is a path", code::kEditAnsiFile, "+!touch PWNED", "", "",
+       " ./+!touch PWNED.ANS", {"./+!touch PWNED.ANS"}},
+      {"a name from the menu that looks like an option is a path", code::kEditAnsiFile, "-rf", "", "", " ./-rf.ANS",
+       {"./-rf.ANS"}},
       {"a line longer than the box is not cut", code::kEditAnsiFile, "MAIN", "", longOptions, " MAIN.ANS",
        {"--first-long-option=aaaaaaaaaaaa", "--second-long-option=bbbbbbbbbbbb", "MAIN.ANS"}},
   };
