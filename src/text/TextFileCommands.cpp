@@ -68,12 +68,14 @@ void Import(Session& session, const FileKind& kind) {
 }
 
 // Asks for the name in a box that stays while the overwrite question is
-// asked; a declined overwrite asks again, with the name typed. Escape, in
-// any pass, brings back the name remembered before the command.
+// asked; a declined overwrite asks again, with the name typed. Escape gives
+// back the name to fall back on: for a colour file the one remembered
+// before the command, for a text file the one at the start of this pass
+// (after a declined overwrite, the name typed then).
 void Export(Session& session, const FileKind& kind) {
   Ui& ui = session.ui;
   std::string& remembered = session.*kind.remembered;
-  const std::string before = remembered;
+  std::string before = remembered;
   EntryBoxOptions box;
   box.col = 39;
   box.row = kind.exportRow;
@@ -82,6 +84,7 @@ void Export(Session& session, const FileKind& kind) {
   box.close = false;
   box.upperCase = true;
   for (;;) {
+    if (!kind.color) before = remembered;
     box.initial = ShownName(remembered);  // a picked name is the host's
     const std::string typed = EntryBox(ui, box);
     if (IsEscape(typed)) {

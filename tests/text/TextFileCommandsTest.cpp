@@ -155,7 +155,7 @@ TEST_F(TextFileCommandsTest, ATextExportWritesLinesOneToTheLastWithTextAndAnEmpt
   EXPECT_EQ(windows.Depth(), 0u);
 }
 
-TEST_F(TextFileCommandsTest, ADeclinedOverwriteAsksAgainAndEscapeKeepsTheFileAndTheOldName) {
+TEST_F(TextFileCommandsTest, ADeclinedOverwriteAsksAgainAndEscapeKeepsTheFile) {
   dir.File("TEXT/TAKEN.TXT", "keep me\r\n");
   Text().Line(1).text = "new";
   session.textFileName = "OLD.TXT";
@@ -166,8 +166,18 @@ TEST_F(TextFileCommandsTest, ADeclinedOverwriteAsksAgainAndEscapeKeepsTheFileAnd
   EXPECT_TRUE(Shows(waits[1], " Text Save Name "));  // the box stays under the question
   EXPECT_EQ(TextOf(waits[2], 41, 12, 9), "TAKEN.TXT");  // asked again with the name typed
   EXPECT_EQ(dir.Read("TEXT/TAKEN.TXT"), "keep me\r\n");
-  EXPECT_EQ(session.textFileName, "OLD.TXT");
+  // A text export falls back on the name of the pass that Escape ended (the
+  // one typed before the declined overwrite); a colour export on the name
+  // from before the command.
+  EXPECT_EQ(session.textFileName, "TAKEN.TXT");
   EXPECT_EQ(windows.Depth(), 0u);
+
+  dir.File("TEXT/TAKEN.CBT", "keep me too");
+  session.colorFileName = "OLD.CBT";
+  Type("<Pause>taken<Enter><Pause>n<Pause><Esc>");
+  ExportColorFile(session);
+  EXPECT_EQ(dir.Read("TEXT/TAKEN.CBT"), "keep me too");
+  EXPECT_EQ(session.colorFileName, "OLD.CBT");
 }
 
 TEST_F(TextFileCommandsTest, AColourExportIsNamedDotCbtAndHoldsSeventyEightBytesALine) {
