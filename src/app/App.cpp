@@ -150,7 +150,7 @@ bool App::QuitSequence() {
     ShowFileNameBox(s);
     return false;
   };
-  const char answer = QuestionBox(s.ui, 7, 15, "Save menu " + ShownName(doc.previousFileName) + " (Y/N)", "YyNn\x1B");
+  const char answer = AskSaveMenu(s.ui, 7, 15, doc.previousFileName);
   if (answer == kEscapeChar) return cancelled();
   if (answer == 'N' || answer == 'n') return true;
   std::string target = doc.fileName;

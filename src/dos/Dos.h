@@ -130,6 +130,9 @@ class Dos {
 
   bool Exists(std::string_view path) const;  // as a file, directory or link
   bool IsDirectory(std::string_view path) const;
+  // Whether a host directory is the root of a mapped drive or "/".
+  bool IsDriveRoot(const std::string& hostDirectory) const;
+
   bool CanRead(std::string_view path) const;  // a regular file open() lets us read
   // The same, with the reason when it cannot be read.
   Result<void> CheckReadable(std::string_view path) const;
@@ -192,8 +195,6 @@ class Dos {
                            LineEnd lineEnd = LineEnd::CrLf) const;
 
  private:
-  bool IsDriveRoot(const std::string& hostDirectory) const;
-
   DriveMap drives_;
   std::string startedIn_;  // the process's directory when this was made
   std::string currentDirectory_;

@@ -31,7 +31,9 @@ bool EnterKindDirectory(Session& session, const FileKind& kind) {
   return kind.menu ? EnterMenuDirectory(session) : EnterTextDirectory(session);
 }
 
-// A file picked in the kind's directory (made current first), or nothing.
+// A file picked in the kind's directory (made current first), or nothing
+// (for a text file: a result that holds the cancel marker, as Copy and
+// Rename test it).
 std::optional<std::string> PickOfKind(Session& session, const FileKind& kind) {
   if (!EnterKindDirectory(session, kind)) return std::nullopt;
   if (kind.menu) {
@@ -56,6 +58,7 @@ EntryBoxOptions NameBox(int row, const std::string& title, const std::string& in
   box.width = 25;
   box.title = title;
   box.initial = initial;
+  box.maxLength = kHostPathMax;
   box.close = false;  // it stays while the question is asked and the file copied
   box.upperCase = true;
   return box;
@@ -100,7 +103,7 @@ void RenameOfKind(Session& session, const FileKind& kind) {
   const auto old = PickOfKind(session, kind);
   if (!old) return;
   Ui& ui = session.ui;
-  const std::string typed = EntryBox(ui, NameBox(kind.renameRow, " New File Name ", ShownName(*old)));
+  const std::string typed = EntryBox(ui, NameBox(kind.renameRow, " New File Name ", PcName(*old)));
   if (!IsEscape(typed)) {
     // Onto a name that is there already nothing is renamed.
     const std::string target = KindName(kind, typed);
@@ -133,14 +136,15 @@ void FileLoad(Session& session) {
 }
 
 void FileViewText(Session& session) {
-  const auto name = PickOfKind(session, kTextFiles);
-  if (!name) return;
+  if (!EnterTextDirectory(session)) return;
+  const std::string name = PickFile(session.ui, session.dos, "*.a??", PickMode::FullNames);
+  if (name == kPickCancelled) return;
   Ui& ui = session.ui;
   ScopedWindow screen(ui.windows, FullScreenSave(true));
   ui.screen.SetWindow(TextScreen::kWhole);
   SetColours(ui.screen, 15, 0);
   ui.screen.ClearWindow();
-  if (auto typed = TypeFile(session, *name); !typed) {
+  if (auto typed = TypeFile(session, name); !typed) {
     ErrorBox(ui, typed.error());
     return;
   }
@@ -183,7 +187,8 @@ void FileWriteTo(Session& session) {
   box.row = 10;
   box.width = 25;
   box.title = "New Name";
-  box.initial = ShownName(session.doc.fileName);  // a host name in PC characters
+  box.initial = PcName(session.doc.fileName);  // a host name in PC characters where it can be
+  box.maxLength = kHostPathMax;
   box.close = false;  // it stays while the overwrite question is asked
   box.upperCase = true;
   if (const auto name = AskMenuName(session, box, session.doc.fileName)) WriteMenu(session, *name, true);
@@ -199,7 +204,8 @@ void FileDirectory(Session& session) {
   box.row = 11;
   box.width = 25;
   box.title = "Path";
-  box.initial = pattern;
+  box.initial = PcName(pattern);  // in PC characters where the path has them all
+  box.maxLength = kHostPathMax;
   box.upperCase = true;
   const std::string typed = EntryBox(session.ui, box);
   if (!IsEscape(typed)) (void)PickFile(session.ui, session.dos, typed, PickMode::FullNames);  // to look only

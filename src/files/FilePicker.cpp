@@ -144,7 +144,9 @@ std::string Picker::Title() const {
 
 std::string Picker::Chosen(const PickEntry& entry) const {
   const std::string name = UpperCase(entry.entry);
-  return listed_ == current_ ? name : JoinHost(listed_, name);
+  // At a drive's root the whole path comes back (the root, with its
+  // separator, is never the current directory followed by one).
+  return listed_ == current_ && !dos_.IsDriveRoot(listed_) ? name : JoinHost(listed_, name);
 }
 
 // The name box: a name typed from its first character. Returns it when a

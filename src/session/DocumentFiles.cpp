@@ -110,10 +110,19 @@ std::optional<std::string> NewerEmergencyCopy(Session& session) {
   return name;
 }
 
+char AskSaveMenu(Ui& ui, int col, int row, const std::string& name) {
+  const std::string before = "Save menu ", after = " (Y/N)";
+  std::string shown = ShownName(name);
+  // The box spans col .. col + prompt + 3, which must stay within column 80.
+  const int room = TextScreen::kColumns - 3 - col - static_cast<int>(before.size() + after.size());
+  if (room > 3 && static_cast<int>(shown.size()) > room) shown = "..." + shown.substr(shown.size() - static_cast<size_t>(room - 3));
+  return QuestionBox(ui, col, row, before + shown + after, "YyNn\x1B");
+}
+
 SaveOutcome SaveIfModified(Session& session, const std::string& name, int col, int row,
                            std::string* savedAs) {
   if (name.empty() || session.doc.saved) return SaveOutcome::NothingToSave;
-  const char answer = QuestionBox(session.ui, col, row, "Save menu " + ShownName(name) + " (Y/N)", "YyNn\x1B");
+  const char answer = AskSaveMenu(session.ui, col, row, name);
   if (answer == kEscapeChar) return SaveOutcome::Cancelled;
   if (answer == 'N' || answer == 'n') return SaveOutcome::NotSaved;
   std::string target = name;

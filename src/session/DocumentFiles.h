@@ -17,6 +17,11 @@ namespace kestrel {
 // `rename` is set); on failure the error box tells why and nothing changes.
 bool WriteMenu(Session& session, const std::string& name, bool rename);
 
+// "Save menu NAME (Y/N)" in a question box at (col, row), accepting Y, y, N,
+// n and Escape; a name too long for the screen is shown by its end, after
+// "...", so that the question always ends on the screen.
+char AskSaveMenu(Ui& ui, int col, int row, const std::string& name);
+
 enum class SaveOutcome { NothingToSave, Saved, NotSaved, Cancelled };
 
 // Offers to save unsaved changes to the menu `name` with the question box

@@ -33,7 +33,7 @@ std::string EntryBox(Ui& ui, const EntryBoxOptions& o) {
   FieldOptions field;
   field.col = o.col + 2;
   field.row = o.row + 1;
-  field.maxLength = 75;
+  field.maxLength = o.maxLength;
   field.width = o.width;
   field.promptAttr = field.fieldAttr = field.doneAttr = 0x1F;
   field.upperCase = o.upperCase;

@@ -29,7 +29,12 @@ struct EntryBoxOptions {
   bool close = true;        // false: the box stays on screen for the caller to remove
   bool upperCase = false;   // letters forced to upper case while typing
   bool trim = true;         // leading and trailing blanks removed
+  int maxLength = 75;       // characters the field takes (file-name boxes take host paths)
 };
+
+// The most characters a box that edits a host file name or path takes: a
+// path the system can name, so that a long name is never cut.
+inline constexpr int kHostPathMax = 4096;
 
 // Edits one line (at most 75 characters) in a framed box; returns the text,
 // or a text holding the Escape character when the operator cancels.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "menu/MenuFile.h"
+#include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
 #include "support/SessionFixture.h"
 
@@ -47,6 +48,26 @@ TEST_F(FileOperationsTest, LoadThenEscapeChangesNothing) {
   EXPECT_EQ(session.menuStackDepth, 2);
   EXPECT_TRUE(session.fileNameBox.has_value());
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(FileOperationsTest, LongHostNamesAreKeptWholeInTheBoxesAndTheQuestionStaysOnTheScreen) {
+  // A menu opened by a long host path: Write to offers it whole, and Enter
+  // writes under that very name.
+  const std::string deep = dir.Dir("a-directory-with-a-long-name/another-level-of-directories/and-one-more-level");
+  Edited(deep + "/LONGNAME.MNU");
+  ASSERT_GT(Doc().fileName.size(), 100u);
+  Type("<Enter>");
+  FileWriteTo(session);
+  EXPECT_TRUE(dir.Has("a-directory-with-a-long-name/another-level-of-directories/and-one-more-level/LONGNAME.MNU"));
+  EXPECT_EQ(Doc().fileName, deep + "/LONGNAME.MNU");
+
+  // The save question shows the end of the name and its (Y/N) on the screen.
+  Doc().saved = false;
+  Type("<Pause><Esc>");
+  EXPECT_EQ(AskSaveMenu(ui, 15, 6, Doc().fileName), kEscapeChar);
+  EXPECT_EQ(TextOf(waits.back(), 72, 7, 9), "U (Y/N) │");
+  EXPECT_EQ(TextOf(waits.back(), 80, 7, 1), "│");
+  EXPECT_EQ(TextOf(waits.back(), 16, 7, 14), " Save menu ...");
 }
 
 TEST_F(FileOperationsTest, LoadOffersToSaveANewMenuUnderANameFirst) {

@@ -90,6 +90,20 @@ TEST_F(FilePickerTest, TheRootOfADriveHasNoParentAndAnEmptyListPicksNothing) {
   EXPECT_EQ(empty.CurrentDirectory(), dir.Path("void"));
 }
 
+TEST_F(FilePickerTest, AFileChosenAtTheRootOfADriveComesBackWithItsPath) {
+  DriveMap drives;
+  ASSERT_TRUE(drives.Set('C', dir.Path("c")));
+  dir.File("c/TOP.MNU");
+  Dos rooted(drives, dir.Path("c"));
+  Type("<Enter>");
+  EXPECT_EQ(PickFile(ui, rooted, "*.MNU", PickMode::BaseNames), dir.Path("c") + "/TOP");
+  // Below the root, a file of the current directory is its name alone.
+  dir.File("c/MENUS/MAIN.MNU");
+  ASSERT_TRUE(rooted.SetCurrentDirectory("C:\\MENUS"));
+  Type("<Enter>");
+  EXPECT_EQ(PickFile(ui, rooted, "*.MNU", PickMode::BaseNames), "MAIN");
+}
+
 TEST_F(FilePickerTest, WalksIntoSubdirectoriesAndReturnsTheirPath) {
   dir.File("sub/Deep.mnu");
   dir.File("TOP.MNU");
