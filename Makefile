@@ -1,25 +1,55 @@
 # Kestrel: the two commands of the README, and a few more.
-#   make        build build/kestrel
-#   make run    build, then open Kestrel on the bundled demo installation
-#   make test   install what is missing, build with sanitizers, run every test
-#   make bench  build and run the benchmarks
-#   make fuzz   build the libFuzzer targets with clang and run each briefly
+#   make            build build/kestrel
+#   make run        build, then open Kestrel on the bundled demo installation
+#   make test       install what is missing, build with sanitizers, run every test
+#   make bench      build and run the benchmarks
+#   make fuzz       build the libFuzzer targets with clang and run each briefly
+#   make install    build, then install under PREFIX (default /usr/local);
+#                   packagers add DESTDIR=DIR to lay everything under DIR
+#   make uninstall  remove what make install put there (same PREFIX, DESTDIR)
+#   make package    build the Debian package in build/package/
 
 BUILD      ?= build
 TEST_BUILD ?= build/sanitize
 BENCH_BUILD ?= build/bench
 FUZZ_BUILD ?= build/fuzz
+PACKAGE_BUILD ?= build/package
 FUZZ_SECONDS ?= 20
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS  += --no-print-directory
+CONFIGURE  = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTREL_TESTS=OFF
 
-.PHONY: all build run test bench fuzz deps clean
+.PHONY: all build run test bench fuzz deps clean install uninstall package
 
 all: build
 
 build:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTREL_TESTS=OFF >/dev/null
+	@$(CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The prefix is part of the configuration: the manual page names the
+# documentation directory under it.
+install:
+	@$(CONFIGURE) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip
+
+uninstall:
+	@$(CONFIGURE) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" tools/uninstall.sh $(BUILD)
+
+# Built as Debian builds its packages: dpkg-buildflags' hardening and
+# optimisation, no build type of CMake's own on top.
+package:
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=None -DKESTREL_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	@cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/kestrel_*.deb
 
 run: build
 	@tools/run-demo.sh $(BUILD)/kestrel

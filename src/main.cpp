@@ -16,6 +16,7 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "app/Version.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
 #include "dos/Dos.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cl.version) {
-    std::cout << "kestrel " << KESTREL_VERSION << "\n";
+    std::cout << VersionText(BuildCommit()) << "\n";
     return 0;
   }
   auto drives = DriveMap::FromOptions(cl.drives, ProcessEnvironment());

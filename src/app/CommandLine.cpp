@@ -1,40 +1,84 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <array>
 #include <sstream>
 
 namespace kestrel {
+
+std::span<const EditorOptionRow> EditorOptions() {
+  static constexpr std::array kOptions = {
+      EditorOptionRow{EditorOption::Drive, "", "--drive", "L=DIR",
+                      "map the DOS drive L: to the directory DIR; may be given more than once "
+                      "(also KESTREL_DRIVES=\"C=DIR;D=DIR\")"},
+      EditorOptionRow{EditorOption::Printer, "", "--printer", "DEST",
+                      "where printed listings go: a file or device to append to, or |COMMAND to pipe "
+                      "into (also KESTREL_PRINTER; default |lp)"},
+      EditorOptionRow{EditorOption::Help, "-h", "--help", "", "show this help and exit"},
+      EditorOptionRow{EditorOption::Version, "-V", "--version", "",
+                      "show the version (and the build's commit) and exit"},
+  };
+  return kOptions;
+}
+
+std::string OptionNames(const EditorOptionRow& row) {
+  std::string names;
+  if (!row.shortName.empty()) names.append(row.shortName).append(", ");
+  names.append(row.longName);
+  if (!row.value.empty()) names.append(" ").append(row.value);
+  return names;
+}
+
+namespace {
+
+// The row an argument names: "-h", "--drive", "--drive=C=DIR".
+const EditorOptionRow* RowOf(const std::string& arg) {
+  for (const EditorOptionRow& row : EditorOptions()) {
+    if (arg == row.shortName || arg == row.longName) return &row;
+    if (!row.value.empty() && arg.size() > row.longName.size() && arg.starts_with(row.longName) &&
+        arg[row.longName.size()] == '=')
+      return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto valueOf = [&](const std::string& name) -> std::optional<std::string> {
-      if (a.rfind(name + "=", 0) == 0) return a.substr(name.size() + 1);
-      if (a == name) {
-        if (i + 1 < args.size()) return args[++i];
-        cl.error = name + " needs a value";
-      }
-      return std::nullopt;
-    };
     if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
       if (!cl.menu) cl.menu = a;
       continue;
     }
     if (a == "--") {
       optionsEnded = true;
-    } else if (a == "-h" || a == "--help") {
-      cl.help = true;
-    } else if (a == "-V" || a == "--version") {
-      cl.version = true;
-    } else if (a.rfind("--drive", 0) == 0 && (a.size() == 7 || a[7] == '=')) {
-      if (auto v = valueOf("--drive")) cl.drives.push_back(*v);
-    } else if (a.rfind("--printer", 0) == 0 && (a.size() == 9 || a[9] == '=')) {
-      if (auto v = valueOf("--printer")) cl.printer = *v;
-    } else {
-      cl.error = "unknown option '" + a + "'";
+      continue;
     }
-    if (!cl.error.empty()) break;
+    const EditorOptionRow* row = RowOf(a);
+    if (row == nullptr) {
+      cl.error = "unknown option '" + a + "'";
+      break;
+    }
+    std::string value;
+    if (!row->value.empty()) {
+      if (a.size() > row->longName.size()) {
+        value = a.substr(row->longName.size() + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        cl.error = std::string(row->longName) + " needs a value";
+        break;
+      }
+    }
+    switch (row->option) {
+      case EditorOption::Drive: cl.drives.push_back(value); break;
+      case EditorOption::Printer: cl.printer = value; break;
+      case EditorOption::Help: cl.help = true; break;
+      case EditorOption::Version: cl.version = true; break;
+    }
   }
   return cl;
 }
@@ -50,14 +94,23 @@ std::string UsageText() {
          "KESTREL.CTL in the directory it is started in; without one it opens the\n"
          "setup dialog first.\n"
          "\n"
-         "Options:\n"
-         "  --drive L=DIR     map the DOS drive L: to the directory DIR; may be given\n"
-         "                    more than once (also KESTREL_DRIVES=\"C=DIR;D=DIR\")\n"
-         "  --printer DEST    where printed listings go: a file or device to append\n"
-         "                    to, or |COMMAND to pipe into (also KESTREL_PRINTER;\n"
-         "                    default |lp)\n"
-         "  -h, --help        show this help and exit\n"
-         "  -V, --version     show the version and exit\n";
+         "Options:\n";
+  // The names in a column, what they do beside them, cut at the last blank
+  // that fits in 76 columns.
+  constexpr size_t kTextColumn = 20, kWidth = 76;
+  for (const EditorOptionRow& row : EditorOptions()) {
+    std::string line = "  " + OptionNames(row);
+    line.resize(std::max(kTextColumn, line.size() + 1), ' ');
+    std::string_view text = row.help;
+    while (line.size() + text.size() > kWidth) {
+      const size_t cut = text.rfind(' ', kWidth - line.size());
+      if (cut == std::string_view::npos || cut == 0) break;  // a word longer than the column
+      out << line << text.substr(0, cut) << "\n";
+      text.remove_prefix(cut + 1);
+      line.assign(kTextColumn, ' ');
+    }
+    out << line << text << "\n";
+  }
   return out.str();
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrel {
@@ -16,6 +18,21 @@ struct CommandLine {
   bool version = false;
   std::string error;  // set when the command line cannot be understood
 };
+
+// The editor's options, one row each: the parser, --help and the manual
+// page's test all read this table.
+enum class EditorOption { Drive, Printer, Help, Version };
+struct EditorOptionRow {
+  EditorOption option;
+  std::string_view shortName;  // "-h"; empty for none
+  std::string_view longName;   // "--help"
+  std::string_view value;      // what follows it ("L=DIR"); empty for a switch
+  std::string_view help;       // what it does, one paragraph
+};
+std::span<const EditorOptionRow> EditorOptions();
+
+// "-h, --help", "--drive L=DIR": the option as the help names it.
+std::string OptionNames(const EditorOptionRow& row);
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 

@@ -73,6 +73,10 @@ int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& s
 // Lines for the editor's --help: each subcommand and its summary.
 std::string SubcommandsHelp();
 
+// The options a subcommand takes, the shared ones first, as its help names
+// them ("--drive", "--format"); --help left out.
+std::vector<std::string> SubcommandOptionNames(const SubcommandEntry& entry);
+
 // The subcommands there are.
 std::unique_ptr<Subcommand> MakeCheckCommand();
 std::unique_ptr<Subcommand> MakeGraphCommand();

@@ -50,6 +50,14 @@ const char* const kSettingsFooter =
     "LIMITS.CTL give the menu and text directories, the boards and the levels.\n"
     "Exit status: 0 nothing wrong, 1 something found wrong, 2 could not run.\n";
 
+// The whole command line of one subcommand, its values landing in `shared`
+// and in the subcommand.
+void DefineCommand(CLI::App& command, SharedOptions& shared, Subcommand& subcommand) {
+  command.footer(kSettingsFooter);
+  AddSharedOptions(command, shared);
+  subcommand.Define(command);
+}
+
 }  // namespace
 
 int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& start, Streams streams) {
@@ -64,9 +72,7 @@ int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& s
   std::unique_ptr<Subcommand> subcommand = entry->make();
   SharedOptions shared;
   CLI::App command(entry->summary, name);
-  command.footer(kSettingsFooter);
-  AddSharedOptions(command, shared);
-  subcommand->Define(command);
+  DefineCommand(command, shared, *subcommand);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
@@ -97,6 +103,20 @@ std::string SubcommandsHelp() {
     out << "  " << name << e.summary << "\n";
   }
   return out.str();
+}
+
+std::vector<std::string> SubcommandOptionNames(const SubcommandEntry& entry) {
+  std::unique_ptr<Subcommand> subcommand = entry.make();
+  SharedOptions shared;
+  CLI::App command(entry.summary, entry.name);
+  DefineCommand(command, shared, *subcommand);
+  std::vector<std::string> names;
+  for (const CLI::Option* option : command.get_options()) {
+    if (option == command.get_help_ptr()) continue;
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+  }
+  return names;
 }
 
 }  // namespace kestrel

@@ -2,6 +2,7 @@
 // its binding to a terminal, and the decoder of Escape, Alt and characters.
 #include "screen/KeyDecoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "screen/Cp437.h"
@@ -167,16 +168,35 @@ KeyCodeMap BindKeyTable(TerminalKeySource& source) {
   return map;
 }
 
-std::vector<std::string> KeyAlternativesHelp() {
-  return {
-      "F1 .. F10              Alt-1 .. Alt-9, Alt-0",
-      "Alt-F1 .. Alt-F6       Ctrl-F1 .. Ctrl-F6, or Shift-F1 .. Shift-F6",
-      "Alt-F10                Ctrl-F10 or Shift-F10",
-      "Ctrl-PgUp, Ctrl-PgDn   Alt-PgUp, Alt-PgDn",
-      "Ctrl-Left, Ctrl-Right  Alt-Left, Alt-Right",
-      "An Alt key is Escape followed at once by the key, as terminals send it",
-      "(in xterm, set metaSendsEscape); Escape pressed alone acts at once.",
+std::span<const KeyAlternative> KeyAlternatives() {
+  static constexpr std::array kAlternatives = {
+      KeyAlternative{"F1 .. F10", "Alt-1 .. Alt-9, Alt-0"},
+      KeyAlternative{"Alt-F1 .. Alt-F6", "Ctrl-F1 .. Ctrl-F6, or Shift-F1 .. Shift-F6"},
+      KeyAlternative{"Alt-F10", "Ctrl-F10 or Shift-F10"},
+      KeyAlternative{"Ctrl-PgUp, Ctrl-PgDn", "Alt-PgUp, Alt-PgDn"},
+      KeyAlternative{"Ctrl-Left, Ctrl-Right", "Alt-Left, Alt-Right"},
   };
+  return kAlternatives;
+}
+
+std::vector<std::string> KeyAlternativesHelp() {
+  constexpr size_t kKeysColumn = 23;
+  std::vector<std::string> lines;
+  for (const KeyAlternative& row : KeyAlternatives()) {
+    std::string line(row.keys);
+    line.resize(std::max(kKeysColumn, line.size() + 1), ' ');
+    lines.push_back(line.append(row.also));
+  }
+  // The note, cut into lines at the last blank that fits.
+  std::string_view note = kAltKeyNote;
+  constexpr size_t kWidth = 72;
+  while (note.size() > kWidth) {
+    const size_t cut = note.rfind(' ', kWidth);
+    lines.emplace_back(note.substr(0, cut));
+    note.remove_prefix(cut + 1);
+  }
+  lines.emplace_back(note);
+  return lines;
 }
 
 KeyDecoder DecoderForTerminal(const std::function<std::optional<std::string>(std::string_view)>& capability,

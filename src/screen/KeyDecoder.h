@@ -66,9 +66,25 @@ using KeySequenceMap = std::map<std::string, int, std::less<>>;
 // first row to claim a code keeps it.
 KeyCodeMap BindKeyTable(TerminalKeySource& source);
 
-// The alternatives for keys that desktop terminals commonly keep for
-// themselves, as lines of help text (no heading, no indentation, at most 76
-// columns each): "Ctrl-PgUp, Ctrl-PgDn   Alt-PgUp, Alt-PgDn".
+// Keys that desktop terminals commonly keep for themselves, and what else
+// gives them: one row per group, named as the help and the manual page show
+// them. Ranges run "A1 .. A6" and alternatives of their own are joined by
+// "or"; the table above and the decoder's Escape+digit are what make them
+// work.
+struct KeyAlternative {
+  std::string_view keys;  // "Alt-F1 .. Alt-F6"
+  std::string_view also;  // "Ctrl-F1 .. Ctrl-F6, or Shift-F1 .. Shift-F6"
+};
+std::span<const KeyAlternative> KeyAlternatives();
+
+// How Alt keys reach Kestrel, one sentence for the help and the manual page.
+inline constexpr std::string_view kAltKeyNote =
+    "An Alt key is Escape followed at once by the key, as terminals send it "
+    "(in xterm, set metaSendsEscape); Escape pressed alone acts at once.";
+
+// The alternatives as lines of help text (no heading, no indentation, at
+// most 76 columns each): "Ctrl-PgUp, Ctrl-PgDn   Alt-PgUp, Alt-PgDn", then
+// the note on Alt keys.
 std::vector<std::string> KeyAlternativesHelp();
 
 // One event read from the terminal: the code a key sequence is bound to, or

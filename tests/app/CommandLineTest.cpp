@@ -24,5 +24,36 @@ TEST(CommandLine, Mistakes) {
   EXPECT_TRUE(ParseCommandLine({"--version"}).version);
 }
 
+// Each row of the table, in each of its spellings, does what it says, and
+// the help lists it at the start of a line, within 76 columns.
+TEST(CommandLine, EveryOptionOfTheTableIsUnderstoodAndListed) {
+  const std::string help = UsageText();
+  for (const EditorOptionRow& row : EditorOptions()) {
+    const std::string names = OptionNames(row);
+    EXPECT_NE(help.find("\n  " + names + " "), std::string::npos) << names;
+    std::vector<std::vector<std::string>> spellings = {{std::string(row.longName)}};
+    if (!row.shortName.empty()) spellings.push_back({std::string(row.shortName)});
+    if (!row.value.empty()) {
+      spellings[0].push_back("x=1");
+      spellings.push_back({std::string(row.longName) + "=x=1"});
+    }
+    for (const auto& args : spellings) {
+      const CommandLine cl = ParseCommandLine(args);
+      SCOPED_TRACE(args[0]);
+      EXPECT_EQ(cl.error, "");
+      EXPECT_FALSE(cl.menu.has_value());
+      switch (row.option) {
+        case EditorOption::Drive: EXPECT_EQ(cl.drives, std::vector<std::string>{"x=1"}); break;
+        case EditorOption::Printer: EXPECT_EQ(cl.printer, "x=1"); break;
+        case EditorOption::Help: EXPECT_TRUE(cl.help); break;
+        case EditorOption::Version: EXPECT_TRUE(cl.version); break;
+      }
+    }
+  }
+  size_t start = 0;
+  for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 76u) << help.substr(start, end - start);
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "cli/CliFixture.h"
 
 namespace kestrel::test {
@@ -21,6 +25,24 @@ TEST_F(Subcommands, EachHasItsHelpWithTheSharedOptions) {
   }
   EXPECT_FALSE(IsSubcommand("TOP"));
   EXPECT_FALSE(IsSubcommand("--help"));
+}
+
+// The option names the manual page is held to are the ones each help shows.
+TEST_F(Subcommands, OptionNamesAreThoseOfTheHelp) {
+  std::map<std::string, std::vector<std::string>> byName;
+  for (const SubcommandEntry& entry : SubcommandTable()) {
+    const std::vector<std::string> names = SubcommandOptionNames(entry);
+    ASSERT_GE(names.size(), 3u) << entry.name;
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"--drive", "--menus", "--text"}));
+    const std::string help = Run({entry.name, "--help"}).out;
+    for (const std::string& name : names) EXPECT_NE(help.find("  " + name + " "), std::string::npos) << name;
+    byName[entry.name] = std::vector<std::string>(names.begin() + 3, names.end());
+  }
+  EXPECT_EQ(byName["check"], std::vector<std::string>{"--format"});
+  EXPECT_EQ(byName["graph"], std::vector<std::string>{"--level"});
+  EXPECT_EQ(byName["dump"], std::vector<std::string>{"--cp437"});
+  EXPECT_EQ(byName["import"], std::vector<std::string>{});
 }
 
 TEST_F(Subcommands, SharedOptionsWhereverTheyStand) {

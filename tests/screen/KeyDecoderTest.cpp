@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -216,6 +218,143 @@ TEST(KeyAlternatives, HelpFitsEightyColumnsWhenIndented) {
     EXPECT_LE(line.size(), 76u) << line;
     EXPECT_NE(line.front(), ' ') << line;
   }
+}
+
+// The name a terminal gives the key of an xterm-style sequence: "\x1b[1;5P"
+// is Ctrl-F1, "\x1b[6;3~" Alt-PgDn, "\x1bOD" Left; nothing for another form.
+std::optional<std::string> TerminalKeyName(std::string_view sequence) {
+  if (sequence.size() < 3 || sequence[0] != '\x1b' || (sequence[1] != '[' && sequence[1] != 'O'))
+    return std::nullopt;
+  const char last = sequence.back();
+  const std::string_view parameters = sequence.substr(2, sequence.size() - 3);
+  const size_t semicolon = parameters.find(';');
+  const std::string first(parameters.substr(0, semicolon));
+  const std::string modifier(semicolon == std::string_view::npos ? "" : parameters.substr(semicolon + 1));
+  static const std::map<std::string, std::string> kByNumber = {
+      {"1", "Home"}, {"2", "Ins"},  {"3", "Del"},  {"4", "End"},  {"5", "PgUp"}, {"6", "PgDn"},
+      {"7", "Home"}, {"8", "End"},  {"11", "F1"},  {"12", "F2"},  {"13", "F3"},  {"14", "F4"},
+      {"15", "F5"},  {"17", "F6"},  {"18", "F7"},  {"19", "F8"},  {"20", "F9"},  {"21", "F10"},
+      {"23", "F11"}, {"24", "F12"}};
+  static const std::map<char, std::string> kByLetter = {
+      {'A', "Up"},  {'B', "Down"}, {'C', "Right"}, {'D', "Left"}, {'H', "Home"},
+      {'F', "End"}, {'P', "F1"},   {'Q', "F2"},    {'R', "F3"},   {'S', "F4"}};
+  static const std::map<std::string, std::string> kModifiers = {
+      {"", ""}, {"2", "Shift-"}, {"3", "Alt-"}, {"5", "Ctrl-"}};
+  std::string base;
+  if (last == '~') {
+    auto it = kByNumber.find(first);
+    if (it == kByNumber.end()) return std::nullopt;
+    base = it->second;
+  } else {
+    auto it = kByLetter.find(last);
+    if (it == kByLetter.end() || (first != "" && first != "1")) return std::nullopt;
+    base = it->second;
+  }
+  auto m = kModifiers.find(modifier);
+  if (m == kModifiers.end()) return std::nullopt;
+  return m->second + base;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
+                                                std::tolower(static_cast<unsigned char>(y)); });
+}
+
+// A PC key (by name) and a terminal key that gives it.
+using StandIn = std::pair<std::string, std::string>;
+
+// What the key table and the decoder make of keys a terminal names
+// otherwise: Ctrl-F1 giving Alt-F1, Escape then 1 (Alt-1) giving F1. A
+// shifted key giving the plain key, as on the PC, stands in for nothing.
+std::set<StandIn> StandInsTheProgramKnows() {
+  std::set<StandIn> found;
+  auto note = [&](const Key& key, const std::optional<std::string>& terminal) {
+    const std::string pc = key.Name();
+    if (!terminal || pc.rfind("Scan-", 0) == 0 || SameName(pc, *terminal) || *terminal == "Shift-" + pc) return;
+    found.emplace(pc, *terminal);
+  };
+  for (const KeyRow& row : KeyTable()) {
+    if (row.sequence.empty()) continue;
+    const std::optional<std::string> name = TerminalKeyName(row.sequence);
+    note(row.key, name);
+    if (row.alt && name) note(*row.alt, "Alt-" + *name);
+  }
+  for (char c = '!'; c <= '~'; ++c) {
+    KeyDecoder decoder;
+    decoder.Feed(TerminalInput::Char(27), t0);
+    decoder.Feed(TerminalInput::Char(static_cast<char32_t>(c)), t0);
+    decoder.Advance(t0 + 1s);
+    std::vector<Key> keys;
+    while (decoder.HasKey()) keys.push_back(decoder.PopKey());
+    if (keys.size() == 1) note(keys[0], std::string("Alt-") + c);
+  }
+  return found;
+}
+
+// "Alt-1 .. Alt-9, Alt-0" as its keys one by one.
+std::vector<std::string> ExpandKeys(std::string_view text) {
+  std::vector<std::string> keys;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(", ", start);
+    if (comma == std::string_view::npos) comma = text.size();
+    const std::string_view item = text.substr(start, comma - start);
+    const size_t dots = item.find(" .. ");
+    if (dots == std::string_view::npos) {
+      keys.emplace_back(item);
+    } else {
+      const std::string_view from = item.substr(0, dots), to = item.substr(dots + 4);
+      const size_t digits = from.find_last_not_of("0123456789") + 1;
+      EXPECT_EQ(from.substr(0, digits), to.substr(0, digits)) << item;
+      for (int n = std::stoi(std::string(from.substr(digits))); n <= std::stoi(std::string(to.substr(digits))); ++n)
+        keys.push_back(std::string(from.substr(0, digits)) + std::to_string(n));
+    }
+    start = comma + 2;
+  }
+  return keys;
+}
+
+// The table's rows as pairs: "Alt-F10" / "Ctrl-F10 or Shift-F10" is two.
+std::set<StandIn> StandInsTheHelpNames() {
+  std::set<StandIn> named;
+  for (const KeyAlternative& row : KeyAlternatives()) {
+    const std::vector<std::string> keys = ExpandKeys(row.keys);
+    std::string_view also = row.also;
+    while (!also.empty()) {
+      size_t or_ = also.find(" or ");
+      std::string_view group = also.substr(0, or_);
+      if (group.ends_with(',')) group.remove_suffix(1);
+      const std::vector<std::string> standIns = ExpandKeys(group);
+      EXPECT_EQ(standIns.size(), keys.size()) << row.keys << " / " << group;
+      for (size_t i = 0; i < std::min(keys.size(), standIns.size()); ++i) named.emplace(keys[i], standIns[i]);
+      also = or_ == std::string_view::npos ? std::string_view{} : also.substr(or_ + 4);
+    }
+  }
+  return named;
+}
+
+TEST(KeyAlternatives, TheHelpNamesExactlyTheStandInsTheKeysHave) {
+  const std::set<StandIn> known = StandInsTheProgramKnows();
+  const std::set<StandIn> named = StandInsTheHelpNames();
+  ASSERT_FALSE(named.empty());
+  for (const auto& [pc, terminal] : known) EXPECT_TRUE(named.count({pc, terminal})) << terminal << " gives " << pc;
+  for (const auto& [pc, terminal] : named)
+    EXPECT_TRUE(known.count({pc, terminal})) << "the help says " << terminal << " gives " << pc;
+}
+
+TEST(KeyAlternatives, HelpLinesComeFromTheTable) {
+  const auto lines = KeyAlternativesHelp();
+  const auto rows = KeyAlternatives();
+  ASSERT_GT(lines.size(), rows.size());
+  EXPECT_EQ(lines[0], "F1 .. F10              Alt-1 .. Alt-9, Alt-0");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE(lines[i].starts_with(rows[i].keys)) << lines[i];
+    EXPECT_TRUE(lines[i].ends_with(rows[i].also)) << lines[i];
+  }
+  std::string note;
+  for (size_t i = rows.size(); i < lines.size(); ++i) note += (note.empty() ? "" : " ") + lines[i];
+  EXPECT_EQ(note, kAltKeyNote);
 }
 
 // ---- The decoder ----------------------------------------------------------
