@@ -49,22 +49,21 @@ std::string Sgr(Attr attr) {
 
 bool IsBlank(const Cell& cell) { return (cell.ch == ' ' || cell.ch == 0) && cell.attr == kBlank.attr; }
 
-}  // namespace
-
-std::string ScreenAsAnsi(const TextScreen& screen, bool cp437) {
-  int lastRow = TextScreen::kRows;
-  auto rowEnd = [&](int row) {
-    int end = TextScreen::kColumns;
-    while (end > 0 && IsBlank(screen.At(end, row))) --end;
+// Rows of cells as a terminal draws them from the top (see ScreenAsAnsi).
+std::string RowsAsAnsi(const std::vector<std::vector<Cell>>& rows, bool cp437) {
+  auto rowEnd = [](const std::vector<Cell>& row) {
+    size_t end = row.size();
+    while (end > 0 && IsBlank(row[end - 1])) --end;
     return end;
   };
-  while (lastRow > 0 && rowEnd(lastRow) == 0) --lastRow;
+  size_t lastRow = rows.size();
+  while (lastRow > 0 && rowEnd(rows[lastRow - 1]) == 0) --lastRow;
   std::string out;
-  int shown = -1;  // the attribute in force; none at the start
-  for (int row = 1; row <= lastRow; ++row) {
-    const int end = rowEnd(row);
-    for (int col = 1; col <= end; ++col) {
-      const Cell cell = screen.At(col, row);
+  for (size_t r = 0; r < lastRow; ++r) {
+    int shown = -1;  // the attribute in force; none at a row's start
+    const std::vector<Cell>& row = rows[r];
+    for (size_t col = 0, end = rowEnd(row); col < end; ++col) {
+      const Cell cell = row[col];
       if (cell.attr != shown) {
         out += Sgr(cell.attr);
         shown = cell.attr;
@@ -76,10 +75,17 @@ std::string ScreenAsAnsi(const TextScreen& screen, bool cp437) {
     // plain; the next row says its colours again (grey on black included,
     // which need not be the terminal's own).
     if (shown != -1 && shown != kBlank.attr) out += "\x1b[0m";
-    shown = -1;
     out += cp437 ? "\r\n" : "\n";
   }
   return out;
+}
+
+}  // namespace
+
+std::string ScreenAsAnsi(const TextScreen& screen, bool cp437) {
+  std::vector<std::vector<Cell>> rows;
+  for (int row = 1; row <= TextScreen::kRows; ++row) rows.push_back(screen.Save(Rect{1, row, TextScreen::kColumns, row}));
+  return RowsAsAnsi(rows, cp437);
 }
 
 namespace {
@@ -116,8 +122,14 @@ class RenderCommand : public Subcommand {
     session.bbs = installation.bbs;
     screen.SetTextAttr(kBlank.attr);
     screen.ClearWindow();
+    // What scrolls off the top is what a caller saw first: kept, then the
+    // screen at the prompt after it.
+    std::vector<std::vector<Cell>> rows;
+    screen.OnRowScrolledOff([&rows](const std::vector<Cell>& row) { rows.push_back(row); });
     RenderMenuText(session, menu, level_, ascii_ ? ".ASC" : ".ANS");
-    streams.out << ScreenAsAnsi(screen, cp437_);
+    for (int row = 1; row <= TextScreen::kRows; ++row)
+      rows.push_back(screen.Save(Rect{1, row, TextScreen::kColumns, row}));
+    streams.out << RowsAsAnsi(rows, cp437_);
     return kExitDone;
   }
 

@@ -50,6 +50,9 @@ std::string TextScreen::Text(int row, int col, int count) const {
 void TextScreen::Scroll(const Rect& area, int lines, Cell fill) {
   const int height = area.Height();
   if (lines == 0 || height <= 0) return;
+  if (lines > 0 && scrolledOff_ && area == kWhole)
+    for (int row = area.top; row < area.top + std::min(lines, height); ++row)
+      scrolledOff_(Save(Rect{1, row, kColumns, row}));
   if (std::abs(lines) >= height) {
     Fill(area, fill);
     return;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,11 @@ class TextScreen {
   // Moves the cells of `area` up (positive) or down (negative) by `lines`,
   // filling the freed rows with `fill`; only the freed cells count as written.
   void Scroll(const Rect& area, int lines, Cell fill);
+  // Called with each row that scrolling the whole screen up pushes off its
+  // top, before it goes: for a recorder of everything shown (the screen
+  // itself keeps only its 25 rows).
+  using ScrolledOffHook = std::function<void(const std::vector<Cell>& row)>;
+  void OnRowScrolledOff(ScrolledOffHook hook) { scrolledOff_ = std::move(hook); }
 
   // The 80 cells of a row, to be read in place (the terminal backend
   // compares them with what it sent).
@@ -123,6 +129,7 @@ class TextScreen {
   Attr textAttr_ = 0x07;
   long cellsWritten_ = 0, writesAtMark_ = 0;
   int lastRow_ = 1;
+  ScrolledOffHook scrolledOff_;
 };
 
 }  // namespace kestrel

@@ -51,6 +51,25 @@ TEST_F(RenderCommandTest, ThePcBytesWithCrLfForAnAnsFile) {
   EXPECT_TRUE(run.out.starts_with("\x1b[0;1;31;40mM\x1b[0;37;40main\r\n\x1b[0;32;40mabc\x1b[0m\r\n")) << run.out;
 }
 
+TEST_F(RenderCommandTest, AMenuLongerThanTheScreenIsWrittenWhole) {
+  // 40 lines scroll the screen; what scrolled off the top comes first.
+  MenuDocument doc;
+  ClearDocument(doc);
+  for (int j = 1; j <= 40; ++j) {
+    doc.Command(j) = FixtureCommand(7, "X", 'A', "", 0);
+    doc.text.Line(j).text = "line " + std::to_string(j);
+  }
+  doc.commandCount = 40;
+  JoinDisplayText(doc);
+  dir.File("QBBS/MENUS/LONG.MNU", EncodeMenu(doc));
+  const test::CliRun run = Run({"render", "long"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string expected;
+  for (int j = 1; j <= 40; ++j) expected += "\x1b[0;37;40mline " + std::to_string(j) + "\n";
+  expected += "\n\x1b[0;37;40mCommand :\n";  // the prompt of a new menu, its last blank trimmed
+  EXPECT_EQ(run.out, expected);
+}
+
 TEST_F(RenderCommandTest, RefusesALevelOutOfRangeAndAMissingMenu) {
   EXPECT_EQ(Run({"render", "main", "--level", "32001"}).status, 2);
   EXPECT_EQ(Run({"render", "nosuch"}).status, 2);
