@@ -41,11 +41,13 @@ Result<Installation> OpenInstallation(const SharedOptions& options, const std::s
 Result<std::string> MenuArgumentPath(Installation& installation, const std::string& argument) {
   Dos& dos = installation.dos;
   // Typed in a UTF-8 terminal: the name in PC characters where it can be.
-  const std::string name = ForceExtension(PcName(argument), "MNU");
+  const std::string pc = PcName(argument);
   if (argument.find_first_of("/\\") != std::string::npos) {
+    // A path as the shell gave it: its directories keep their case.
     if (auto entered = dos.SetCurrentDirectory(installation.startDirectory); !entered) return Error{entered.error()};
-    return dos.Resolve(name);
+    return dos.Resolve(WithMenuExtension(pc));
   }
+  const std::string name = MenuFileName(pc);
   if (auto entered = dos.SetCurrentDirectory(installation.bbs.menuDirectory); !entered)
     return Error{"the menu directory cannot be entered: " + entered.error()};
   return dos.Resolve(UpperCase(name));

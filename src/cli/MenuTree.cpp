@@ -68,7 +68,7 @@ class TreeReader {
       for (int j = 1; j <= doc.commandCount; ++j) {
         const MenuCommand& c = doc.Command(j);
         if (!IsLink(c.type)) continue;
-        MenuLink link{j, c.type, c.hotKey, c.security, c.data, UpperCase(ForceExtension(c.data, "MNU")), -1, ""};
+        MenuLink link{j, c.type, c.hotKey, c.security, c.data, MenuFileName(c.data), -1, ""};
         Resolve(link);
         links.push_back(std::move(link));
       }

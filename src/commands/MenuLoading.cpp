@@ -75,10 +75,6 @@ bool ReadOpenedMenu(Session& session, const OpenedFile& file, MenuDocument& doc)
   return true;
 }
 
-std::string MenuFileName(const std::string& name) {
-  const bool hasIt = name.size() >= 4 && EqualsIgnoringCase(std::string_view(name).substr(name.size() - 4), ".MNU");
-  return UpperCase(hasIt ? name : ForceExtension(name, "MNU"));
-}
 
 bool LoadMenu(Session& session) {
   HideFileNameBox(session);

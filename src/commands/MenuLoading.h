@@ -7,6 +7,7 @@
 #include <string>
 
 #include "session/Session.h"
+#include "ui/Dialogs.h"  // MenuFileName
 
 namespace kestrel {
 
@@ -32,8 +33,5 @@ std::optional<OpenedFile> OpenMenuFile(Session& session, const std::string& name
 // fails too (false, `doc` unchanged).
 bool ReadOpenedMenu(Session& session, const OpenedFile& file, MenuDocument& doc);
 
-// `name` as a menu file name: with the extension MNU (ForceExtension),
-// unless it ends in ".MNU" already (any case), upper-cased.
-std::string MenuFileName(const std::string& name);
 
 }  // namespace kestrel

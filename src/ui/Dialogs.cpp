@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dos/DosPath.h"
 #include "screen/FieldEntry.h"
 
 namespace kestrel {
@@ -49,6 +50,13 @@ bool ConfirmOverwrite(Ui& ui, int col, int row) {
   const char answer = QuestionBox(ui, col, row, "File Exist.Overwrite ? (Y/N)", "YyNn\x1B");
   return answer == 'Y' || answer == 'y';
 }
+
+std::string WithMenuExtension(const std::string& name) {
+  const bool hasIt = name.size() >= 4 && EqualsIgnoringCase(std::string_view(name).substr(name.size() - 4), ".MNU");
+  return hasIt ? name : ForceExtension(name, "MNU");
+}
+
+std::string MenuFileName(const std::string& name) { return UpperCase(WithMenuExtension(name)); }
 
 std::string UpperCase(std::string_view text) {
   std::string out(text.substr(0, 255));

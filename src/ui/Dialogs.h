@@ -44,6 +44,12 @@ std::string EntryBox(Ui& ui, const EntryBoxOptions& options);
 // for Y or y (N, n and Escape keep the file).
 bool ConfirmOverwrite(Ui& ui, int col, int row);
 
+// `name` with the extension MNU (ForceExtension), unless it ends in ".MNU"
+// already (any case), so that a long name with full stops keeps them.
+std::string WithMenuExtension(const std::string& name);
+// The same, upper-cased: a menu's file name as the program looks it up.
+std::string MenuFileName(const std::string& name);
+
 // Letters a..z turned into A..Z, nothing else changed; at most 255 characters.
 std::string UpperCase(std::string_view text);
 

@@ -179,6 +179,17 @@ TEST_F(CheckStatus, AMissingStartUpMenuIsAnErrorAndNothingIsUnreachable) {
             "2 menus checked: 1 error, 0 warnings\n");
 }
 
+TEST_F(CheckStatus, ALinkToAMenuWhoseNameHasFullStopsIsFoundAsTheEditorFindsIt) {
+  // Data that already ends in .MNU keeps its other full stops, as F1 and the
+  // walk take it; dump finds the menu the same way.
+  Menu("TOP.MNU", {FixtureCommand(kGoto, "OLD.TOP.MNU", 'O')});
+  Menu("OLD.TOP.MNU", {FixtureCommand(kGoto, "TOP", 'T')});
+  const CliRun run = Run({"check"});
+  EXPECT_EQ(run.status, kExitDone) << run.out;
+  EXPECT_EQ(run.out, "2 menus checked: 0 errors, 0 warnings\n");
+  EXPECT_EQ(Run({"dump", "old.top.mnu"}).status, kExitDone);
+}
+
 TEST_F(CheckStatus, ValuesNoMenuShouldHoldAndEmptyDataAreNamed) {
   Menu("TOP.MNU", {FixtureCommand(kGoto, "", 'G'), FixtureCommand(kDisplay, "", 'D'), FixtureCommand(kReadMessages, "", 'R'),
                    FixtureCommand(kListFiles, "", 'L'), FixtureCommand(47, "", 'X', "odd")});
