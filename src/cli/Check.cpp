@@ -415,7 +415,7 @@ std::string NearestName(std::string_view wanted, const std::vector<std::string>&
 
 void WriteCheckText(const CheckReport& report, const std::string& fromDirectory, std::ostream& out) {
   for (const Finding& f : report.findings)
-    out << PathFrom(fromDirectory, f.file) << ':' << f.command << ": " << SeverityWord(f.severity) << ": "
+    out << HostTextAsUtf8(PathFrom(fromDirectory, f.file)) << ':' << f.command << ": " << SeverityWord(f.severity) << ": "
         << TerminalText(f.text) << '\n';
   out << Summary(report) << '\n';
 }
@@ -425,7 +425,7 @@ void WriteCheckJson(const CheckReport& report, const std::string& fromDirectory,
       << ",\n  \"warnings\": " << report.Count(Severity::Warning) << ",\n  \"findings\": [";
   for (std::size_t i = 0; i < report.findings.size(); ++i) {
     const Finding& f = report.findings[i];
-    out << (i > 0 ? "," : "") << "\n    {\"file\": " << JsonString(PathFrom(fromDirectory, f.file))
+    out << (i > 0 ? "," : "") << "\n    {\"file\": " << JsonString(HostTextAsUtf8(PathFrom(fromDirectory, f.file)))
         << ", \"command\": " << f.command << ", \"severity\": \"" << SeverityWord(f.severity)
         << "\", \"text\": " << JsonString(TerminalText(f.text));
     if (!f.suggestion.empty()) out << ", \"suggestion\": " << JsonString(TerminalText(f.suggestion));

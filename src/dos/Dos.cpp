@@ -66,29 +66,49 @@ std::string ProcessDirectory() {
 
 // Finds each component from "/" down, ignoring case where the exact name is
 // not there; see Dos.h.
-std::string LookUp(const std::vector<std::string>& components) {
+// A component to look for: the name in the host's form, and the bytes it
+// was given as when they differ (PC characters, which a DOS program in an
+// emulator may have written to the disk as they are).
+struct Component {
+  std::string host;
+  std::string raw;  // empty when it is the host form
+};
+
+std::vector<Component> AsComponents(std::vector<std::string> hostNames) {
+  std::vector<Component> components;
+  for (std::string& name : hostNames) components.push_back({std::move(name), ""});
+  return components;
+}
+
+std::string LookUp(const std::vector<Component>& components) {
   std::string path = "/";
   // Spelled as on disk all the way (the common case): one call finds it.
-  for (const std::string& component : components) path = JoinHost(path, component);
+  for (const Component& component : components) path = JoinHost(path, component.host);
   struct stat whole;
   if (::lstat(path.c_str(), &whole) == 0) return path;
   path = "/";
   bool parentExists = true;
-  for (const std::string& component : components) {
-    std::string exact = JoinHost(path, component);
+  for (const Component& component : components) {
+    std::string exact = JoinHost(path, component.host);
     struct stat st;
     if (!parentExists || ::lstat(exact.c_str(), &st) == 0) {
       path = std::move(exact);
       continue;
+    }
+    if (!component.raw.empty()) {
+      if (std::string raw = JoinHost(path, component.raw); ::lstat(raw.c_str(), &st) == 0) {
+        path = std::move(raw);
+        continue;
+      }
     }
     std::optional<std::string> found;
     if (DIR* dir = ::opendir(path.c_str())) {
       while (const dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (EqualsIgnoringCase(name, component) && (!found || name < *found)) {
-          found = std::string(name);
-        }
+        const bool matches = EqualsIgnoringCase(name, component.host) ||
+                             (!component.raw.empty() && EqualsIgnoringCase(name, component.raw));
+        if (matches && (!found || name < *found)) found = std::string(name);
       }
       ::closedir(dir);
     }
@@ -222,7 +242,7 @@ Dos::Dos(DriveMap drives, std::string_view currentDirectory) : startedIn_(Proces
     (void)drives_.Set(letter, AbsoluteHostPath(startedIn_, root));
   }
   currentDirectory_ =
-      LookUp(HostComponents(AbsoluteHostPath(startedIn_, currentDirectory)));
+      LookUp(AsComponents(HostComponents(AbsoluteHostPath(startedIn_, currentDirectory))));
 }
 
 Result<void> Dos::MapDrive(char letter, std::string_view hostDirectory) {
@@ -234,7 +254,7 @@ Result<std::string> Dos::Resolve(std::string_view path) const {
     return Error{"a file name cannot hold a NUL character"};
   }
   DosPathParts parts = SplitDosPath(path);
-  std::vector<std::string> components;
+  std::vector<Component> components;
   std::size_t floor = 0;  // ".." stops here
   if (parts.drive) {
     std::optional<std::string> root = drives_.Root(*parts.drive);
@@ -243,10 +263,10 @@ Result<std::string> Dos::Resolve(std::string_view path) const {
       return Error{"drive " + drive + ": is not mapped to a directory; start kestrel with --drive " +
                    drive + "=DIRECTORY"};
     }
-    components = HostComponents(*root);
+    components = AsComponents(HostComponents(*root));
     floor = components.size();
   } else if (!parts.absolute) {
-    components = HostComponents(currentDirectory_);
+    components = AsComponents(HostComponents(currentDirectory_));
   }
   for (std::string& component : parts.components) {
     if (component == ".") continue;
@@ -254,7 +274,9 @@ Result<std::string> Dos::Resolve(std::string_view path) const {
       if (components.size() > floor) components.pop_back();
       continue;
     }
-    components.push_back(HostName(component));
+    std::string host = HostName(component);
+    std::string raw = host == component ? std::string() : std::move(component);
+    components.push_back({std::move(host), std::move(raw)});
   }
   return LookUp(components);
 }

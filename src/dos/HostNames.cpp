@@ -114,6 +114,20 @@ LossyPcText Utf8ToPc(std::string_view utf8, std::size_t maxChars) {
   return pc;
 }
 
+std::string HostTextAsUtf8(std::string_view host) {
+  if (IsAscii(host)) return std::string(host);
+  std::string out;
+  for (std::size_t at = 0; at < host.size();) {
+    if (const auto decoded = DecodeAt(host, at)) {
+      out.append(host.substr(at, decoded->second));
+      at += decoded->second;
+    } else {
+      out += Cp437ToUtf8(std::string(1, host[at++]));
+    }
+  }
+  return out;
+}
+
 std::string ShownName(std::string_view host) {
   if (IsAscii(host)) return std::string(host);
   return Utf8ToPc(host).text;

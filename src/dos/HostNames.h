@@ -43,6 +43,12 @@ std::string PcName(std::string_view host);
 // UTF-8.
 Result<std::string> PcText(std::string_view text);
 
+// A host path or name as valid UTF-8 for a terminal or a JSON document: its
+// UTF-8 kept as it is (whatever the PC set has), each byte that is not
+// UTF-8 (a name a DOS program wrote in PC characters) as the PC character's
+// UTF-8 form.
+std::string HostTextAsUtf8(std::string_view host);
+
 // Whether `text` is valid UTF-8 (ASCII included).
 bool IsValidUtf8(std::string_view text);
 // Whether every byte of `text` is below 0x80.

@@ -190,6 +190,19 @@ TEST_F(CheckStatus, ALinkToAMenuWhoseNameHasFullStopsIsFoundAsTheEditorFindsIt) 
   EXPECT_EQ(Run({"dump", "old.top.mnu"}).status, kExitDone);
 }
 
+TEST_F(CheckStatus, AMenuNamedInPcCharactersOnTheDiskIsFoundAndReportedInUtf8) {
+  // As a DOS program in an emulator writes it: the name's bytes are PC
+  // characters (0x9A is Ü), not UTF-8.
+  Menu("TOP.MNU", {FixtureCommand(kGoto, "MEN\x9A", 'M'), FixtureCommand(kGoto, "GONE", 'G')});
+  Menu("MEN\x9A.MNU", {FixtureCommand(kGoto, "TOP", 'T'), FixtureCommand(kDisplay, "NOSCREEN", 'S')});
+  const CliRun run = Run({"check", "--format", "json"});
+  EXPECT_EQ(run.status, kExitFindings);
+  EXPECT_EQ(run.out.find("MEN\x9A"), std::string::npos) << "a raw byte reached the JSON";
+  EXPECT_NE(run.out.find("\"file\": \"../QBBS/MENUS/MEN\xC3\x9C.MNU\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("cannot be read"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("GONE"), std::string::npos);
+}
+
 TEST_F(CheckStatus, ValuesNoMenuShouldHoldAndEmptyDataAreNamed) {
   Menu("TOP.MNU", {FixtureCommand(kGoto, "", 'G'), FixtureCommand(kDisplay, "", 'D'), FixtureCommand(kReadMessages, "", 'R'),
                    FixtureCommand(kListFiles, "", 'L'), FixtureCommand(47, "", 'X', "odd")});

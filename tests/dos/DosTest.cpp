@@ -707,6 +707,13 @@ TEST_F(DosTest, NamesTypedInThePcSetAreUtf8OnTheHost) {
   for (const DirEntry& e : *listed) shown.push_back(ShownName(e.name));
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, (Names{"main.mnu", "m\x82nu.MNU"}));  // sorted as signed chars
+
+  // A name a DOS program wrote to the disk in PC characters (not UTF-8) is
+  // found too, by the same bytes, in any case of its ASCII letters.
+  tree.File("bbs/QBBS/MENUS/MEN\x9A.MNU", "raw");
+  auto raw = dos.ReadFile("menus\\men\x9A.mnu");
+  ASSERT_TRUE(raw) << raw.error();
+  EXPECT_EQ(*raw, "raw");
 }
 
 TEST_F(DosTest, ADiskThatFillsUpMidWriteKeepsTheOldFile) {
