@@ -101,6 +101,14 @@ int main(int argc, char** argv) {
   }
   Dos dos(std::move(drives.value()), *started);
 
+  // The editor is full-screen: without a terminal to draw on and read keys
+  // from, it would end at its first key as if the terminal had hung up.
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    std::cerr << "kestrel: the editor needs a terminal on its standard input and output; "
+                 "for work without the screen see the subcommands in 'kestrel --help'.\n";
+    return 1;
+  }
+
   try {
     TextScreen screen;
     std::string farewell;

@@ -11,6 +11,7 @@
 #include "dos/HostNames.h"
 #include "dumps/DumpListings.h"
 #include "menu/MenuFile.h"
+#include "screen/Cp437.h"
 
 namespace kestrel {
 namespace {
@@ -34,7 +35,7 @@ class DumpCommand : public Subcommand {
     const MenuDocument& doc = *read;
     for (const std::string& note : notes) streams.err << "kestrel dump: " << TerminalText(note) << "\n";
     for (const std::string& line : MenuDumpLines(doc, doc.fileName))
-      streams.out << (cp437_ || line == kFormFeed ? line : TerminalText(line)) << "\n";  // the form feed stays one
+      streams.out << (cp437_ || line == kFormFeed ? line : Cp437ToUtf8(line)) << "\n";  // the form feed stays one
     return kExitDone;
   }
 

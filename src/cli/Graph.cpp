@@ -125,8 +125,9 @@ namespace {
 class GraphCommand : public Subcommand {
  public:
   void Define(CLI::App& command) override {
-    command.add_option("--level", level_, "only what a caller of this security level can reach")
-        ->type_name("N");
+    command.add_option("--level", level_, "only what a caller of this security level (0 to 32000) can reach")
+        ->type_name("N")
+        ->check(CLI::Range(0, 32000));
   }
 
   int Run(Installation& installation, Streams streams) override {

@@ -19,7 +19,9 @@ namespace kestrel {
 namespace {
 
 constexpr std::uint8_t kAutomaticKey = 0x01;
-constexpr int kForegroundTop = 15, kBackgroundTop = 7;
+// A colour is a byte of the file: 0..15 and 0..7 are the colours, and a file
+// may hold more (a foreground of 16 and above blinks), which must come back.
+constexpr int kForegroundTop = 255, kBackgroundTop = 255;
 
 // ------------------------------------------------------------------ writing
 
@@ -252,7 +254,7 @@ std::string MenuToToml(const MenuRecords& records, const std::string& fileName) 
   std::ostringstream out;
   const MenuHeader& h = records.header;
   out << "# " << fileName << " as text, written by kestrel export; kestrel import makes the menu from it again.\n"
-         "# Colours are [foreground, background], 0..15 and 0..7. The flags are the sets A B C D,\n"
+         "# Colours are [foreground, background], 0..15 and 0..7 (a file may hold other bytes). The flags are the sets A B C D,\n"
          "# flag 1 on the left, X where a caller needs the flag. A hot key given as a number is a\n"
          "# control character.\n\n"
          "[header]\n"

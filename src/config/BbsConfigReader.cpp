@@ -70,17 +70,22 @@ BbsReadOutcome ReadBbsConfiguration(Dos& dos, const std::string& quickBbsDirecto
                                     const std::string& startDirectory) {
   BbsReadOutcome out;
   const std::string base = AgainstStartDirectory(quickBbsDirectory, startDirectory);
-  auto missing = [&](BbsReadOutcome::Failure failure, const std::string& name) {
+  // `opened` says why the file could not be opened: worth a line when it is
+  // there all the same (a directory, a FIFO, a dangling link).
+  auto missing = [&](BbsReadOutcome::Failure failure, const std::string& name, const std::string& opened) {
     out.failure = failure;
     out.message = name + " could not be found.Please read documentation.";
-    if (const std::string reason = UnmappedDriveReason(dos, Joined(base, name)); !reason.empty())
+    if (const std::string reason = UnmappedDriveReason(dos, Joined(base, name)); !reason.empty()) {
       out.message += "\n(" + reason + ")";
+    } else if (dos.Exists(Joined(base, name))) {
+      out.message += "\n(" + opened + ")";
+    }
     return out;
   };
 
   const std::string configPath = Joined(base, "CONFIG.BBS");
   auto configFile = dos.Open(configPath);  // the name found once
-  if (!configFile) return missing(BbsReadOutcome::Failure::ConfigMissing, "CONFIG.BBS");
+  if (!configFile) return missing(BbsReadOutcome::Failure::ConfigMissing, "CONFIG.BBS", configFile.error());
   auto bytes = configFile->Read(kConfigBbsSize);
   if (!bytes) {
     out.failure = BbsReadOutcome::Failure::Unusable;
@@ -97,7 +102,7 @@ BbsReadOutcome ReadBbsConfiguration(Dos& dos, const std::string& quickBbsDirecto
 
   const std::string limitsPath = Joined(base, "LIMITS.CTL");
   auto limitsFile = dos.Open(limitsPath);
-  if (!limitsFile) return missing(BbsReadOutcome::Failure::LimitsMissing, "LIMITS.CTL");
+  if (!limitsFile) return missing(BbsReadOutcome::Failure::LimitsMissing, "LIMITS.CTL", limitsFile.error());
   TextReadOptions text;
   text.maxLineLength = kLimitsLineMax;
   text.maxLines = kMaxLevels;

@@ -43,8 +43,9 @@ MenuRecords Unusual() {
     c.displayText = std::string(j == 3 ? 75 : j % 20, static_cast<char>(0xB0 + j % 3));
     c.hotKey = static_cast<std::uint8_t>(j == 4 ? 0 : j == 5 ? 0x7F : j == 6 ? '"' : j == 7 ? 0x82 : 'A' + j % 26);
     c.data = std::string(j == 3 ? 80 : j % 9, static_cast<char>('a' + j % 26));
-    c.foreground = static_cast<std::uint8_t>(j % 16);
-    c.background = static_cast<std::uint8_t>(j % 8);
+    // Colour bytes past the colours too (a foreground of 16 and up blinks).
+    c.foreground = static_cast<std::uint8_t>(j == 8 ? 20 : j == 9 ? 255 : j % 16);
+    c.background = static_cast<std::uint8_t>(j == 8 ? 9 : j % 8);
     r.commands.push_back(c);
   }
   return r;
@@ -119,8 +120,8 @@ TEST(MenuToml, WrongFieldsAreRefusedWithFileLineAndWhat) {
       {cmd + "flags = \"Y------- -------- -------- --------\"\n",
        "m.toml:3: command 1: the flags must be four sets of eight X or - separated by blanks, as in \"X------- "
        "-------- -------- --------\""},
-      {cmd + "color = [16, 0]\n", "m.toml:3: command 1: the foreground 16 is outside 0..15"},
-      {cmd + "color = [7, 8]\n", "m.toml:3: command 1: the background 8 is outside 0..7"},
+      {cmd + "color = [256, 0]\n", "m.toml:3: command 1: the foreground 256 is outside 0..255"},
+      {cmd + "color = [7, -1]\n", "m.toml:3: command 1: the background -1 is outside 0..255"},
       {cmd + "color = 7\n", "m.toml:3: command 1: the color must be [foreground, background]"},
       {cmd + "hot_key = \"AB\"\n", "m.toml:3: command 1: the hot key must be one character (or its number)"},
       {cmd + "hot_key = 256\n", "m.toml:3: command 1: the hot key 256 is outside 0..255"},

@@ -1,6 +1,7 @@
 #include "config/BbsConfigReader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "config/ConfigBbsLayout.h"
 #include "support/TempDir.h"
@@ -93,6 +94,15 @@ TEST_F(ReadBbsConfigurationTest, MissingAndDamagedFiles) {
   EXPECT_EQ(read.failure, BbsReadOutcome::Failure::Unusable);
   EXPECT_NE(read.message.find("CONFIG.BBS"), std::string::npos);
   EXPECT_NE(read.message.find("5000 bytes"), std::string::npos);
+}
+
+TEST_F(ReadBbsConfigurationTest, AFileThatIsThereButCannotBeReadSaysWhy) {
+  dir.File("CONFIG.BBS", EncodeConfigBbs("", "", {}));
+  ASSERT_EQ(::mkfifo(dir.Path("LIMITS.CTL").c_str(), 0644), 0);  // nothing may wait on it
+  BbsReadOutcome read = ReadBbsConfiguration(dos, "", dir.Path());
+  EXPECT_EQ(read.failure, BbsReadOutcome::Failure::LimitsMissing);
+  EXPECT_EQ(read.message, "LIMITS.CTL could not be found.Please read documentation.\n(cannot read " +
+                              dir.Path("LIMITS.CTL") + ": it is a FIFO (named pipe), not a regular file)");
 }
 
 TEST_F(ReadBbsConfigurationTest, AnUnmappedDriveIsNamed) {
