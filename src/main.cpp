@@ -54,6 +54,19 @@ void CannotTell() {
             << "); start kestrel in a directory whose path the system can name.\n";
 }
 
+// The exit status once standard output has been flushed: a listing, a help
+// or a document that could not all be written (a full disk, a closed
+// output) is a failure, never a success.
+int AfterOutput(int status) {
+  errno = 0;
+  std::cout.flush();
+  if (std::cout.good()) return status;
+  const int error = errno;
+  std::cerr << "kestrel: the output could not be written" << (error != 0 ? std::string(": ") + std::strerror(error) : "")
+            << "\n";
+  return status == 0 || status == 1 ? 2 : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +81,8 @@ int main(int argc, char** argv) {
       CannotTell();
       return 2;
     }
-    return RunSubcommand(args, SubcommandStart{*started, ProcessEnvironment()}, Streams{std::cout, std::cerr});
+    return AfterOutput(
+        RunSubcommand(args, SubcommandStart{*started, ProcessEnvironment()}, Streams{std::cout, std::cerr}));
   }
 
   const CommandLine cl = ParseCommandLine(args);
@@ -81,11 +95,11 @@ int main(int argc, char** argv) {
               << SubcommandsHelp() << "A menu named like a subcommand opens with kestrel -- NAME.\n"
               << "\nKeys that terminals often keep for themselves:\n";
     for (const auto& line : KeyAlternativesHelp()) std::cout << "  " << line << "\n";
-    return 0;
+    return AfterOutput(0);
   }
   if (cl.version) {
     std::cout << VersionText(BuildCommit()) << "\n";
-    return 0;
+    return AfterOutput(0);
   }
   auto drives = DriveMap::FromOptions(cl.drives, ProcessEnvironment());
   if (!drives) {

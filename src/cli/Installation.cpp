@@ -50,7 +50,7 @@ Result<std::string> MenuArgumentPath(Installation& installation, const std::stri
   const std::string name = MenuFileName(pc);
   if (auto entered = dos.SetCurrentDirectory(installation.bbs.menuDirectory); !entered)
     return Error{"the menu directory cannot be entered: " + entered.error()};
-  return dos.Resolve(UpperCase(name));
+  return dos.Resolve(name);
 }
 
 Result<NamedMenu> ReadMenuArgument(Installation& installation, const std::string& argument) {

@@ -172,9 +172,11 @@ Key SayOnBottomLine(Session& session, const std::string& text, int col = 0) {
   return key;
 }
 
+// Said on the bottom line after the help text, until the next key.
 void SayMenuFull(Session& session) {
   session.ui.console.Beep();
-  (void)SayOnBottomLine(session, "The menu is full: 50 commands at the most.", 20);
+  session.list.notice = "The menu is full: 50 commands at the most.";
+  session.list.noticeCol = LayoutOf(session.list).helpCol + static_cast<int>(std::string_view(kHelpStatus).size());
 }
 
 // The next key of the list, after the notice left for it, if there is one.
@@ -182,7 +184,8 @@ Key NextListKey(Session& session) {
   if (session.list.notice.empty()) return session.ui.console.ReadKey();
   const std::string notice = std::move(session.list.notice);
   session.list.notice.clear();
-  return SayOnBottomLine(session, notice);
+  const int col = std::exchange(session.list.noticeCol, 0);
+  return SayOnBottomLine(session, notice, col);
 }
 
 }  // namespace

@@ -12,8 +12,10 @@ struct ListState {
   int lastDrawnTop = -1;  // -1: the next redraw draws every row
   bool redrawAll = true;
   bool flagsMode = true;
-  // Shown on the bottom line when the list is next entered, until a key.
+  // Shown on the bottom line at the list's next key, until that key (which
+  // then acts as any key does): from column noticeCol, or centred when 0.
   std::string notice;
+  int noticeCol = 0;
 };
 
 }  // namespace kestrel

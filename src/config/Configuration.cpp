@@ -73,7 +73,7 @@ std::optional<ConfigurationEnd> LoadConfiguration(Session& session, bool startin
   switch (bbs.failure) {
     case BbsReadOutcome::Failure::None:
       session.bbs = std::move(bbs.config);
-      for (const std::string& note : bbs.notes) ErrorBox(session.ui, note);
+      for (const std::string& note : bbs.notes) NoticeBox(session.ui, note);  // what to know, no failure
       break;
     case BbsReadOutcome::Failure::ConfigMissing:
     case BbsReadOutcome::Failure::LimitsMissing:

@@ -358,6 +358,12 @@ bool Dos::Exists(std::string_view path) const {
   return host && ::lstat(host->c_str(), &st) == 0;
 }
 
+bool Dos::IsPlainFile(std::string_view path) const {
+  auto host = Resolve(path);
+  struct stat st;
+  return host && ::lstat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool Dos::IsDirectory(std::string_view path) const {
   auto host = Resolve(path);
   struct stat st;

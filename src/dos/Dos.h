@@ -130,6 +130,8 @@ class Dos {
 
   bool Exists(std::string_view path) const;  // as a file, directory or link
   bool IsDirectory(std::string_view path) const;
+  // A regular file itself, not a link to one.
+  bool IsPlainFile(std::string_view path) const;
   // Whether a host directory is the root of a mapped drive or "/".
   bool IsDriveRoot(const std::string& hostDirectory) const;
 

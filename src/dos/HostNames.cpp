@@ -115,10 +115,12 @@ LossyPcText Utf8ToPc(std::string_view utf8, std::size_t maxChars) {
 }
 
 std::string HostTextAsUtf8(std::string_view host) {
-  if (IsAscii(host)) return std::string(host);
   std::string out;
   for (std::size_t at = 0; at < host.size();) {
-    if (const auto decoded = DecodeAt(host, at)) {
+    const auto byte = static_cast<std::uint8_t>(host[at]);
+    if (byte < 0x20 || byte == 0x7F) {  // a control character in a name acts on no terminal: its glyph
+      out += Cp437ToUtf8(std::string(1, host[at++]));
+    } else if (const auto decoded = DecodeAt(host, at)) {
       out.append(host.substr(at, decoded->second));
       at += decoded->second;
     } else {

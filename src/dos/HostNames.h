@@ -45,8 +45,8 @@ Result<std::string> PcText(std::string_view text);
 
 // A host path or name as valid UTF-8 for a terminal or a JSON document: its
 // UTF-8 kept as it is (whatever the PC set has), each byte that is not
-// UTF-8 (a name a DOS program wrote in PC characters) as the PC character's
-// UTF-8 form.
+// UTF-8 (a name a DOS program wrote in PC characters) and each control
+// character (ESC, which a terminal would act on) as the PC glyph's UTF-8.
 std::string HostTextAsUtf8(std::string_view host);
 
 // Whether `text` is valid UTF-8 (ASCII included).

@@ -1,5 +1,7 @@
 #include "session/DocumentFiles.h"
 
+#include <vector>
+
 #include "dos/HostNames.h"
 #include "menu/MenuFile.h"
 #include "ui/Dialogs.h"
@@ -37,7 +39,14 @@ std::optional<std::string> AskMenuName(Session& session, EntryBoxOptions box, co
       session.ui.windows.Close();
       return std::nullopt;
     }
-    const std::string name = ForceExtension(entered, "MNU");
+    // No name at all (blanks only, or a directory alone) would write a
+    // hidden ".MNU": the box asks again.
+    if (entered.substr(entered.find_last_of(":\\/") + 1).empty()) {
+      session.ui.console.Beep();
+      session.ui.windows.Close();
+      continue;
+    }
+    const std::string name = WithMenuExtension(entered);
     // An existing menu is replaced only when the operator says so; any other
     // answer asks for the name again.
     const bool inMenuDirectory =
@@ -68,46 +77,84 @@ std::optional<std::string> AskSaveName(Session& session, int col, int row) {
 
 std::string EmergencyCopyName(const std::string& fileName) { return fileName + ".save"; }
 
+namespace {
+
+// Where an emergency copy goes, in order: beside the menu file, then in the
+// start directory (without the menu's own path).
+struct CopyPlace {
+  std::string directory;
+  std::string target;
+};
+std::vector<CopyPlace> EmergencyCopyPlaces(const Session& session) {
+  const std::string name = EmergencyCopyName(session.doc.fileName);
+  return {{session.bbs.menuDirectory, name}, {session.startDirectory, name.substr(name.find_last_of(":\\/") + 1)}};
+}
+
+// The first of NAME.1, NAME.2, ... that is free.
+std::optional<std::string> FreeName(const Dos& dos, const std::string& name) {
+  for (int n = 1; n <= 99; ++n)
+    if (const std::string candidate = name + "." + std::to_string(n); !dos.Exists(candidate)) return candidate;
+  return std::nullopt;
+}
+
+// The name the copy is written under: NAME.save, after an earlier copy that
+// nobody took back is moved aside to NAME.save.1, .2, ... (so that a second
+// hang-up keeps it); when something else stands there (a link, a FIFO),
+// which is never written through or replaced, the first free NAME.save.N.
+std::optional<std::string> CopyTarget(const Dos& dos, const std::string& target) {
+  if (dos.IsPlainFile(target)) {
+    if (auto aside = FreeName(dos, target)) (void)dos.Rename(target, *aside);
+  }
+  if (!dos.Exists(target)) return target;
+  return FreeName(dos, target);
+}
+
+}  // namespace
+
 Result<std::string> WriteEmergencyCopy(Session& session) {
   Dos& dos = session.dos;
   MenuDocument copy = session.doc;  // the document itself stays as it is
   JoinDisplayText(copy);
   const std::string bytes = EncodeMenu(copy);
-  const std::string name = EmergencyCopyName(copy.fileName);
-  // Beside the menu file first; in the start directory the copy goes
-  // without the menu's own path.
-  const struct {
-    std::string directory;
-    std::string target;
-  } places[] = {{session.bbs.menuDirectory, name},
-                {session.startDirectory, name.substr(name.find_last_of(":\\/") + 1)}};
   std::string firstProblem;
-  for (const auto& place : places) {
+  for (const CopyPlace& place : EmergencyCopyPlaces(session)) {
     if (!place.directory.empty()) {
       if (auto entered = dos.SetCurrentDirectory(place.directory); !entered) {
         if (firstProblem.empty()) firstProblem = entered.error();
         continue;
       }
     }
-    if (auto written = dos.WriteFileAtomic(place.target, bytes); !written) {
+    const std::optional<std::string> target = CopyTarget(dos, place.target);
+    if (!target) continue;
+    // Never through a link or over anything: a name taken meanwhile sends
+    // the copy to the next place.
+    if (auto written = dos.WriteFileAtomic(*target, bytes, IfExists::Fail); !written) {
       if (firstProblem.empty()) firstProblem = written.error();
       continue;
     }
-    auto host = dos.Resolve(place.target);
-    return host ? *host : place.target;
+    auto host = dos.Resolve(*target);
+    return host ? *host : *target;
   }
   return Error{firstProblem};
 }
 
 std::optional<std::string> NewerEmergencyCopy(Session& session) {
   Dos& dos = session.dos;
-  if (!session.bbs.menuDirectory.empty() && !dos.SetCurrentDirectory(session.bbs.menuDirectory)) return std::nullopt;
-  const std::string name = EmergencyCopyName(session.doc.fileName);
-  auto copy = dos.ModificationTime(name);
-  if (!copy) return std::nullopt;
-  auto menu = dos.ModificationTime(session.doc.fileName);
-  if (menu && *menu >= *copy) return std::nullopt;
-  return name;
+  std::optional<std::int64_t> menu;
+  if (session.bbs.menuDirectory.empty() || dos.SetCurrentDirectory(session.bbs.menuDirectory)) {
+    if (auto time = dos.ModificationTime(session.doc.fileName)) menu = *time;
+  }
+  const std::vector<CopyPlace> places = EmergencyCopyPlaces(session);
+  for (size_t i = 0; i < places.size(); ++i) {
+    const CopyPlace& place = places[i];
+    if (!place.directory.empty() && !dos.SetCurrentDirectory(place.directory)) continue;
+    if (!dos.IsPlainFile(place.target)) continue;  // a FIFO or a link there is no copy of ours
+    auto copy = dos.ModificationTime(place.target);
+    if (!copy || (menu && *menu >= *copy)) continue;
+    return i == 0 ? "Unsaved changes of an earlier run were kept in " + ShownName(place.target) + "."
+                  : "An earlier run's unsaved changes are in " + ShownName(place.target) + " in the start directory.";
+  }
+  return std::nullopt;
 }
 
 char AskSaveMenu(Ui& ui, int col, int row, const std::string& name) {

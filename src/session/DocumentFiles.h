@@ -54,7 +54,8 @@ Result<std::string> WriteEmergencyCopy(Session& session);
 std::string EmergencyCopyName(const std::string& fileName);
 
 // Whether an emergency copy of the document's menu, newer than the menu
-// file, waits in the menu directory; its name when one does.
+// file, waits where the copies go (the menu directory, then the start
+// directory); what to say of it when one does.
 std::optional<std::string> NewerEmergencyCopy(Session& session);
 
 // A menu name asked for in the entry box `box` (which must leave the box

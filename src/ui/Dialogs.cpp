@@ -56,7 +56,7 @@ std::string WithMenuExtension(const std::string& name) {
   return hasIt ? name : ForceExtension(name, "MNU");
 }
 
-std::string MenuFileName(const std::string& name) { return UpperCase(WithMenuExtension(name)); }
+std::string MenuFileName(const std::string& name) { return AsciiUpper(WithMenuExtension(name)); }
 
 std::string UpperCase(std::string_view text) {
   std::string out(text.substr(0, 255));

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include "app/MainMenu.h"
+#include "config/ConfigBbsLayout.h"
 #include "config/SetupRecord.h"
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
@@ -366,6 +368,52 @@ TEST_F(AppTest, TheEmergencyCopyGoesToTheStartDirectoryWhenTheMenuDirectoryFails
   ASSERT_TRUE(written) << written.error();
   EXPECT_EQ(*written, dir.Path("TOP.MNU.save"));
   EXPECT_EQ(dir.Read("TOP.MNU.save"), dir.Read("TOP.MNU"));
+}
+
+TEST_F(AppTest, TheEmergencyCopyNeverWritesThroughALinkAndKeepsAnEarlierCopy) {
+  // A link planted where the copy goes: its target is never written; the
+  // copy takes the next free name beside it.
+  test::TempDir elsewhere;
+  const std::string precious = elsewhere.File("precious", "keep me");
+  ASSERT_EQ(::symlink(precious.c_str(), dir.Path("TOP.MNU.save").c_str()), 0);
+  StartUp("x");
+  State().doc.saved = false;
+  auto beside = WriteEmergencyCopy(State());
+  ASSERT_TRUE(beside) << beside.error();
+  EXPECT_EQ(*beside, dir.Path("TOP.MNU.save.1"));
+  EXPECT_EQ(elsewhere.Read("precious"), "keep me");
+  EXPECT_EQ(dir.Read("TOP.MNU.save.1"), dir.Read("TOP.MNU"));
+
+  // An earlier copy nobody took back is moved aside, not replaced.
+  std::filesystem::remove(dir.Path("TOP.MNU.save"));
+  std::filesystem::remove(dir.Path("TOP.MNU.save.1"));
+  dir.File("TOP.MNU.save", "the first run's changes");
+  auto written = WriteEmergencyCopy(State());
+  ASSERT_TRUE(written) << written.error();
+  EXPECT_EQ(dir.Read("TOP.MNU.save.1"), "the first run's changes");
+  EXPECT_EQ(dir.Read("TOP.MNU.save"), dir.Read("TOP.MNU"));
+}
+
+TEST_F(AppTest, ACopyInTheStartDirectoryIsToldTooAndAFifoIsNoCopy) {
+  test::TempDir start;
+  dir.File("CONFIG.BBS", EncodeConfigBbs(dir.Path(), dir.Path(), {}));  // the menus stay in `dir`
+  SetupConfig setup;
+  setup.quickBbsDirectory = dir.Path() + "/";
+  start.File("KESTREL.CTL", EncodeSetupRecord(setup));
+  Dos fromStart(DriveMap{}, start.Path());
+  app = std::make_unique<App>(ui, fromStart);
+  start.File("TOP.MNU.save", "changes");
+  StartUp("x");
+  Type("<Pause><Esc>");
+  EXPECT_THROW(app->MainLoop(), KeyScriptExhausted);
+  EXPECT_NE(TextOf(waits[0], 1, 25, 80).find("are in TOP.MNU.save in the start directory."), std::string::npos)
+      << TextOf(waits[0], 1, 25, 80);
+
+  std::filesystem::remove(start.Path("TOP.MNU.save"));
+  ASSERT_EQ(::mkfifo(start.Path("TOP.MNU.save").c_str(), 0644), 0);
+  app = std::make_unique<App>(ui, fromStart);
+  StartUp("x");
+  EXPECT_TRUE(State().list.notice.empty());
 }
 
 TEST_F(AppTest, ANewerEmergencyCopyIsToldOnTheBottomLineUntilAKey) {

@@ -242,15 +242,20 @@ TEST_F(CommandListTest, AltXThatCannotWriteKeepsTheList) {
 }
 
 TEST_F(CommandListTest, ReturnOnTheAddRowOfAFullMenuAddsNothing) {
-  Commands(50);
-  RunList("<End><Enter><Pause>x<Esc>");
-  EXPECT_EQ(Doc().commandCount, 50);
-  EXPECT_EQ(console.Beeps(), 1);
-  bool said = false;
-  for (int col = 1; col < 60; ++col)
-    if (TextOf(AtWait(), col, 25, 10) == "menu is fu") said = true;
-  EXPECT_TRUE(said);
-  EXPECT_EQ(Row(25).substr(0, 3), "└");  // the bottom line came back
+  for (const bool flagsMode : {true, false}) {
+    waits.clear();
+    Commands(50, flagsMode);
+    RunList("<End><Enter><Pause><Up><Esc>");
+    EXPECT_EQ(Doc().commandCount, 50);
+    // Said after the help text, which stays readable; the next key then
+    // acts (Up moved the cursor) and the bottom line comes back.
+    const int after = flagsMode ? 24 : 20;
+    EXPECT_EQ(TextOf(AtWait(), after, 25, 44), " The menu is full: 50 commands at the most. ");
+    EXPECT_EQ(TextOf(AtWait(), after - 14, 25, 14), " Alt-F10 Help ");
+    EXPECT_EQ(List().listCursor, 50);
+    EXPECT_EQ(Row(25).substr(0, 3), "└");
+  }
+  EXPECT_EQ(console.Beeps(), 2);
 }
 
 TEST_F(CommandListTest, F4CreatesTheDirectoryOfAFileAreaCommand) {

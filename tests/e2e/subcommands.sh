@@ -69,6 +69,15 @@ case "$err" in
 esac
 [ "$(md5sum < ../QBBS/MENUS/FILES.MNU)" = "$before" ] || fail "a refused TOML changed the menu"
 
+# Output that cannot be written is a failure, never a success.
+for cmd in "export top" "dump top" "render top" "graph" "check"; do
+  # shellcheck disable=SC2086
+  k $cmd > /dev/full 2> "$E2E_TMP/full.err"; status=$?
+  [ "$status" = 2 ] || fail "kestrel $cmd into a full disk ended with status $status"
+  grep -q "the output could not be written" "$E2E_TMP/full.err" || fail "kestrel $cmd into a full disk said: $(cat "$E2E_TMP/full.err")"
+done
+"$kestrel" --version > /dev/full 2>/dev/null && fail "--version into a full disk succeeded"
+
 "$kestrel" --help | grep -q '^  check ' || fail "the editor's --help does not list check"
 "$kestrel" check --help | grep -q '^Usage: kestrel check' || fail "check --help shows no usage"
 echo "subcommands: all passed"

@@ -119,6 +119,19 @@ TEST_F(FileOperationsTest, NewAsksFirstAndEscapeKeepsTheMenu) {
   EXPECT_EQ(Doc().fileName, "NONAME.MNU");
 }
 
+TEST_F(FileOperationsTest, ANameOfBlanksIsNoNameAndTheBoxAsksAgain) {
+  Edited("NONAME");
+  // A blank (the first key replaces the offered name) and Enter: a beep and
+  // the box again; then a real name.
+  Type("<Pause> <Enter><Pause>real<Enter>");
+  FileSave(session);
+  EXPECT_EQ(console.Beeps(), 1);
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_TRUE(Shows(waits[1], " Save Name "));
+  EXPECT_FALSE(dir.Has(".MNU"));
+  EXPECT_TRUE(dir.Has("REAL.MNU"));
+}
+
 TEST_F(FileOperationsTest, SaveWritesOnlyWhatChangedAndNamesANewMenu) {
   Commands(2);
   Doc().fileName = "SAVED.MNU";
