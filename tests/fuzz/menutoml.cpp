@@ -1,7 +1,8 @@
 // Fuzz target: the TOML form of a menu (kestrel import). Whatever the text,
 // it is refused with a message that names the source and a line, or it
 // gives records a menu file can hold: at most 50 commands, known types,
-// strings within their fields, colours within the PC's. Such records
+// strings within their fields, a highlight background within its low byte
+// (colours are bytes of the file, past 15 and 7 too). Such records
 // written out as TOML and read again come back the same.
 #include <string>
 
@@ -17,13 +18,11 @@ void CheckRecords(const MenuRecords& r) {
   FUZZ_CHECK(r.commands.size() <= static_cast<std::size_t>(kMaxCommands));
   FUZZ_CHECK(r.header.promptText.size() <= kDisplayTextMax);
   FUZZ_CHECK(r.header.dataString.size() <= kDataMax);
-  FUZZ_CHECK(r.header.promptForeground <= 15 && r.header.promptBackground <= 7);
-  FUZZ_CHECK(r.header.highlightForeground <= 15 && r.header.highlightBackground <= 7);
+  FUZZ_CHECK(r.header.highlightBackground <= 0xFF);  // the high byte is always written 0
   for (const MenuCommand& c : r.commands) {
     FUZZ_CHECK(c.type < kCatalogueTypes || c.type == kEmptySlotType);
     FUZZ_CHECK(c.displayText.size() <= kDisplayTextMax);
     FUZZ_CHECK(c.data.size() <= kDataMax);
-    FUZZ_CHECK(c.foreground <= 15 && c.background <= 7);
   }
 }
 
