@@ -34,7 +34,7 @@ class Console {
   virtual void Beep() = 0;
 
   // Hands the terminal to another program (a shell, an editor) and takes it
-  // back; after Resume the screen is shown again exactly as it was.
+  // back; after Resume the next present shows the screen again whole.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   // While the terminal is handed over: one line of PC text written on it,

@@ -268,7 +268,7 @@ void KeyDecoder::FeedBytes(std::string_view bytes, InputClock::time_point at) {
 }
 
 void KeyDecoder::Match(char32_t c, InputClock::time_point at) {
-  if (!match_.empty() && at - matchAt_[match_.size() - 1] >= window_) FlushMatch(true);
+  if (!match_.empty() && WindowPassed(matchAt_[match_.size() - 1], at)) FlushMatch(true);
   if (match_.empty()) {
     if (c != 27 || sequences_.empty()) {
       Feed(TerminalInput::Char(c), at);
@@ -325,7 +325,7 @@ void KeyDecoder::FlushMatch(bool timedOut) {
 }
 
 void KeyDecoder::Feed(TerminalInput input, InputClock::time_point at) {
-  if (state_ != State::Ground && at - last_ >= window_) Settle();
+  if (state_ != State::Ground && WindowPassed(last_, at)) Settle();
   if (state_ == State::Ground) {
     Ground(input, at);
   } else {
@@ -335,8 +335,8 @@ void KeyDecoder::Feed(TerminalInput input, InputClock::time_point at) {
 
 void KeyDecoder::Advance(InputClock::time_point now) {
   // What the matcher let go may wait again (a second Escape), on its own time.
-  while (!match_.empty() && now - matchAt_[match_.size() - 1] >= window_) FlushMatch(true);
-  if (state_ != State::Ground && now - last_ >= window_) Settle();
+  while (!match_.empty() && WindowPassed(matchAt_[match_.size() - 1], now)) FlushMatch(true);
+  if (state_ != State::Ground && WindowPassed(last_, now)) Settle();
 }
 
 std::optional<InputClock::time_point> KeyDecoder::Deadline() const {

@@ -80,7 +80,8 @@ std::span<const KeyAlternative> KeyAlternatives();
 // How Alt keys reach Kestrel, one sentence for the help and the manual page.
 inline constexpr std::string_view kAltKeyNote =
     "An Alt key is Escape followed at once by the key, as terminals send it "
-    "(in xterm, set metaSendsEscape); Escape pressed alone acts at once.";
+    "(in xterm, set metaSendsEscape); Escape pressed alone acts after a moment "
+    "(25 ms, or ESCDELAY).";
 
 // The alternatives as lines of help text (no heading, no indentation, at
 // most 76 columns each): "Ctrl-PgUp, Ctrl-PgDn   Alt-PgUp, Alt-PgDn", then
@@ -144,6 +145,12 @@ class KeyDecoder {
   void Ground(TerminalInput input, InputClock::time_point at);
   void AfterEscape(TerminalInput input, InputClock::time_point at);
   void Settle();  // the pending state's window has passed
+  // Whether the window after `since` is over at `now`. Bytes read together
+  // (the same time) never are, even when the window is 0 (ESCDELAY=0): they
+  // always make one sequence, the window only says how long to wait for more.
+  bool WindowPassed(InputClock::time_point since, InputClock::time_point now) const {
+    return now > since && now - since >= window_;
+  }
   // A character of the bytes, through the sequence matcher.
   void Match(char32_t c, InputClock::time_point at);
   // The matched characters that make no sequence go on as characters, each

@@ -46,18 +46,27 @@ std::chrono::milliseconds EscapeDelay() {
 // The handler only notes the signal and wakes the blocking read through a
 // pipe; the console restores the terminal outside the handler, then ends the
 // program with the signal's default action. A resize (SIGWINCH) comes the
-// same way and only makes the console look at the size again.
+// same way and only makes the console look at the size again; so do a stop
+// asked from outside (SIGTSTP: the console gives the terminal back, then
+// stops) and the continue after any stop (SIGCONT: raw modes and the whole
+// screen again, whatever the shell did to the terminal meanwhile).
 
-constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
+constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 
 volatile std::sig_atomic_t g_pendingSignal = 0;
 volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_stopAsked = 0;
+volatile std::sig_atomic_t g_continued = 0;
 volatile int g_wakeFd = -1;
 std::atomic<bool> g_signalsTaken{false};
 
 extern "C" void OnEndingSignal(int sig) {
   if (sig == SIGWINCH) {
     g_resized = 1;  // not an ending: the size is looked at again
+  } else if (sig == SIGTSTP) {
+    g_stopAsked = 1;
+  } else if (sig == SIGCONT) {
+    g_continued = 1;
   } else if (g_pendingSignal == 0) {
     g_pendingSignal = sig;
   }
@@ -71,6 +80,12 @@ extern "C" void OnEndingSignal(int sig) {
 }
 
 class EndingSignals {
+  static bool Take(volatile std::sig_atomic_t& flag) {
+    if (flag == 0) return false;
+    flag = 0;
+    return true;
+  }
+
  public:
   // Takes the signals if no other console has them; returns false otherwise.
   bool Take() {
@@ -81,6 +96,8 @@ class EndingSignals {
     }
     g_pendingSignal = 0;
     g_resized = 0;
+    g_stopAsked = 0;
+    g_continued = 0;
     g_wakeFd = pipe_[1];
     struct sigaction action {};
     action.sa_handler = OnEndingSignal;
@@ -122,6 +139,19 @@ class EndingSignals {
     }
   }
   int Pending() const { return taken_ ? static_cast<int>(g_pendingSignal) : 0; }
+  bool TakeStopAsked() { return taken_ && Take(g_stopAsked); }
+  // While another program has the terminal, a stop (Ctrl-Z there) stops the
+  // whole job as it always does, this process included.
+  void StopByDefault(bool byDefault) {
+    for (size_t i = 0; i < kEndingSignals.size(); ++i) {
+      if (kEndingSignals[i] != SIGTSTP || !installed_[i]) continue;
+      struct sigaction action {};
+      action.sa_handler = byDefault ? SIG_DFL : OnEndingSignal;
+      sigemptyset(&action.sa_mask);
+      sigaction(SIGTSTP, &action, nullptr);
+    }
+  }
+  bool TakeContinued() { return taken_ && Take(g_continued); }
 
  private:
   std::array<int, 2> pipe_{-1, -1};
@@ -138,7 +168,8 @@ class EndingSignals {
 // modes saved at the start, and lets the signal take its course (SA_RESETHAND
 // has made its action the default again; a core dump still happens).
 
-constexpr std::array kFatalSignals = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array kFatalSignals = {SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGUSR1,
+                                      SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS};
 
 struct FatalRestore {
   volatile std::sig_atomic_t armed = 0;
@@ -300,6 +331,7 @@ struct TerminalConsole::Impl {
   void ReadInput();         // decodes what the terminal has sent, without waiting
   void WaitForInput();      // blocks until input, a signal, or the decoder's deadline
   void EndIfSignalled();
+  void FollowJobControl();  // a stop asked from outside, a continue
   [[noreturn]] void EndWith(int sig);
   bool SizeOk() const { return BigEnough(writer->Rows(), writer->Columns()); }
   std::pair<int, int> TerminalSize() const;
@@ -342,11 +374,14 @@ TerminalConsole::Impl::Impl(TextScreen& textScreen, const TerminalOptions& optio
   std::optional<TerminfoEntry> entry = ReadTerminfo(type, outputFd);
   if (!entry) {
     const char* name = type ? type : std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal of type \"") + (name ? name : "") + "\"");
+    if (name == nullptr || *name == '\0') throw std::runtime_error("cannot tell the terminal's type: TERM is not set");
+    throw std::runtime_error(std::string("cannot use the terminal of type \"") + name + "\"");
   }
   entryRows = entry->sizeRows;
   entryColumns = entry->sizeColumns;
-  const bool noColor = options.monochrome.value_or(std::getenv("NO_COLOR") != nullptr);
+  // NO_COLOR counts when it holds something (an empty value is no request).
+  const char* noColorValue = std::getenv("NO_COLOR");
+  const bool noColor = options.monochrome.value_or(noColorValue != nullptr && *noColorValue != '\0');
   const bool hasColors = !entry->strings.setaf.empty() && !entry->strings.setab.empty();
   const ColorDepth depth = ChooseColorDepth(hasColors, entry->colors, entry->pairs, noColor);
   const auto [rows, columns] = TerminalSize();
@@ -400,7 +435,7 @@ void TerminalConsole::Impl::Leave() {
   std::string bytes;
   // Without an alternate screen the shell goes on below the picture.
   if (writer->Strings().rmcup.empty() && writer->Strings().cupAt)
-    bytes += writer->Strings().cupAt(writer->Rows() - 1, 0);
+    bytes += writer->Strings().cupAt(writer->Rows() - 1, 0) + "\r\n";
   bytes += writer->LeaveSequence();
   Send(bytes);
   if (haveModes) tcsetattr(inputFd, TCSADRAIN, &shellModes);
@@ -469,6 +504,28 @@ void TerminalConsole::Impl::WaitForInput() {
   signals.Drain();
 }
 
+void TerminalConsole::Impl::FollowJobControl() {
+  if (signals.TakeStopAsked()) {
+    // Stopped as the shell asked, with the terminal given back first; the
+    // default action of SIGTSTP does the stopping.
+    if (!suspended) Leave();
+    fatal.Arm(false);
+    struct sigaction ours {}, stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &ours);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);  // here again after SIGCONT
+    signals.TakeContinued();
+    if (!suspended) {
+      Enter();
+      fatal.Arm(true);
+    }
+  } else if (signals.TakeContinued() && !suspended) {
+    Enter();  // stopped by someone else: the terminal may be anyhow now
+  }
+}
+
 void TerminalConsole::Impl::EndIfSignalled() {
   if (const int sig = signals.Pending(); sig != 0) EndWith(sig);
 }
@@ -490,6 +547,7 @@ Key TerminalConsole::ReadKey() {
   Impl& t = *impl_;
   if (t.suspended) Resume();
   for (;;) {
+    t.FollowJobControl();
     t.EndIfSignalled();
     t.ReadInput();
     if (t.decoder.HasKey()) return t.decoder.PopKey();
@@ -505,6 +563,7 @@ Key TerminalConsole::ReadKey() {
 bool TerminalConsole::KeyWaiting() {
   Impl& t = *impl_;
   if (t.suspended) return false;
+  t.FollowJobControl();
   t.EndIfSignalled();
   t.ReadInput();
   return t.decoder.HasKey();
@@ -527,6 +586,7 @@ void TerminalConsole::Suspend() {
   t.Leave();
   t.suspended = true;
   t.fatal.Arm(false);
+  t.signals.StopByDefault(true);
 }
 
 void TerminalConsole::PrintLine(std::string_view text) {
@@ -539,9 +599,12 @@ void TerminalConsole::Resume() {
   Impl& t = *impl_;
   if (!t.suspended) return;
   t.suspended = false;
+  t.signals.StopByDefault(false);
+  t.signals.TakeContinued();  // a stop while it ran was the job's, and it is over
   t.Enter();  // the other program may have left anything on the terminal
   t.fatal.Arm(true);
-  t.Present();
+  // The whole screen goes out at the next present, once the caller has put
+  // back what the other program's time showed (not a frame of that first).
 }
 
 void TerminalConsole::Present() { impl_->Present(); }

@@ -174,7 +174,14 @@ std::string TerminalWriter::LeaveSequence() const {
   return strings_.sgr0 + strings_.cnorm + strings_.rmkx + strings_.rmcup;
 }
 
-std::string TerminalWriter::EnterSequence() const { return strings_.smcup + strings_.smkx; }
+std::string TerminalWriter::EnterSequence() const {
+  // The cursor keys in the terminal's keypad mode, as terminfo describes
+  // them; the numeric keypad not in application mode ("ESC ="), so that its
+  // digits, signs and Enter arrive as the characters they show.
+  std::string keypad = strings_.smkx;
+  for (size_t at; (at = keypad.find("\x1b=")) != std::string::npos;) keypad.erase(at, 2);
+  return strings_.smcup + keypad;
+}
 
 // ---- Colours and attributes ---------------------------------------------------
 

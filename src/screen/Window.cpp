@@ -46,7 +46,7 @@ void WindowStack::Draw(const WindowSpec& box) {
 }
 
 WindowStack::Id WindowStack::Open(const WindowSpec& box) {
-  Entry entry{nextId_++, box, {}};
+  Entry entry{nextId_++, box, {}, screen_.LastWrittenRow()};
   if (box.saveBeneath) entry.beneath = screen_.Save(box.rect);
   Draw(box);
   windows_.push_back(std::move(entry));
@@ -57,7 +57,12 @@ WindowStack::Id WindowStack::Open(const WindowSpec& box) {
 void WindowStack::Close() {
   if (windows_.empty()) return;
   Entry& top = windows_.back();
-  if (top.box.saveBeneath) screen_.Restore(top.box.rect, top.beneath);
+  if (top.box.saveBeneath) {
+    screen_.Restore(top.box.rect, top.beneath);
+    // The work is where it was before the window (a terminal of 24 rows
+    // shows the same rows again), not on the rows just put back.
+    screen_.NoteWorkRow(top.workRow);
+  }
   windows_.pop_back();
 }
 
@@ -75,6 +80,7 @@ void WindowStack::Close(Id id) {
     std::vector<Cell> shown;
   };
   std::vector<Lifted> lifted;
+  const int workRow = screen_.LastWrittenRow();
   while (windows_.back().id != id) {
     Entry& top = windows_.back();
     lifted.push_back({top, screen_.Save(top.box.rect)});
@@ -86,6 +92,7 @@ void WindowStack::Close(Id id) {
     screen_.Restore(l->entry.box.rect, l->shown);
     windows_.push_back(std::move(l->entry));
   }
+  if (!lifted.empty()) screen_.NoteWorkRow(workRow);  // the work goes on in the windows above
 }
 
 }  // namespace kestrel

@@ -73,6 +73,7 @@ class WindowStack {
     Id id;
     WindowSpec box;
     std::vector<Cell> beneath;  // empty unless saveBeneath
+    int workRow = 1;            // the screen's work row when it opened
   };
   void Draw(const WindowSpec& box);
 

@@ -596,6 +596,17 @@ TEST_F(ByteDecoderTest, EverySequenceIsItsPcKey) {
   }
 }
 
+TEST_F(ByteDecoderTest, WithNoWindowBytesReadTogetherStillMakeOneSequence) {
+  // ESCDELAY=0: nothing is waited for, but a sequence that came in one read
+  // is the key it stands for; a lone Escape is Escape at once.
+  decoder_ = Make(std::chrono::milliseconds(0));
+  Bytes("\x1b[B\x1bx");
+  EXPECT_EQ(Keys(), (std::vector<Key>{keys::Down, keys::Alt('x')}));
+  Bytes("\x1b", 1ms);
+  decoder_.Advance(t0 + 1ms + std::chrono::microseconds(10));
+  EXPECT_EQ(Keys(), std::vector<Key>{keys::Escape});
+}
+
 TEST_F(ByteDecoderTest, AnEscapeLeftPastItsWindowSettlesBeforeTheNextBytes) {
   // Even when they begin with a character cut short, which reaches the
   // matcher only once it is whole: the Escape stands alone, nothing waits on

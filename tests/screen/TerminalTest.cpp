@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -410,7 +411,7 @@ TEST_F(TerminalConsoleTest, FlushKeysThrowsAwayWhatWaits) {
   EXPECT_EQ(console->ReadKey(), Key::Char('d'));  // no Alt-D: the Escape went too
 }
 
-TEST_F(TerminalConsoleTest, ResumeRepaintsTheWholeScreen) {
+TEST_F(TerminalConsoleTest, TheFirstPresentAfterResumeRepaintsTheWholeScreen) {
   Open();
   DrawFrame(screen, Rect{1, 1, 80, 25}, Frame(FrameStyle::Double), 0x1E);
   screen.Write(30, 12, "still here", 0x4F);
@@ -422,6 +423,8 @@ TEST_F(TerminalConsoleTest, ResumeRepaintsTheWholeScreen) {
 
   mark = tty.Sent();
   console->Resume();
+  EXPECT_EQ(tty.Output().find("still here", mark), std::string::npos);  // no frame before the caller's own
+  console->Present();
   const std::string repaint = tty.Output().substr(mark);
   EXPECT_NE(repaint.find("\x1b[?1049h"), std::string::npos);
   EXPECT_NE(repaint.find(Utf8(U'╔')), std::string::npos);
@@ -440,10 +443,14 @@ TEST_F(TerminalConsoleTest, MonochromeOnRequestAndForNoColor) {
   console.reset();
 
   options.monochrome.reset();
-  setenv("NO_COLOR", "", 1);
+  setenv("NO_COLOR", "1", 1);
+  OpenWith(options);
+  EXPECT_EQ(console->Colors(), ColorDepth::Monochrome);
+  console.reset();
+  setenv("NO_COLOR", "", 1);  // set but empty: no request, as the convention has it
   OpenWith(options);
   unsetenv("NO_COLOR");
-  EXPECT_EQ(console->Colors(), ColorDepth::Monochrome);
+  EXPECT_EQ(console->Colors(), ColorDepth::Sixteen);
   console.reset();
   OpenWith(options);
   EXPECT_EQ(console->Colors(), ColorDepth::Sixteen);
@@ -512,6 +519,42 @@ TEST_F(TerminalConsoleDeathTest, AFatalSignalGivesTheTerminalBackAndTakesItsCour
     EXPECT_NE(out.find("\x1b[?1049l", drawn), std::string::npos) << "signal " << sig;
     EXPECT_NE(out.find("\x1b[?25h", drawn), std::string::npos) << "the cursor is shown again, signal " << sig;
   }
+}
+
+TEST_F(TerminalConsoleTest, AStopFromOutsideGivesTheTerminalBackAndTheContinueTakesItAgain) {
+  // In a child, which really stops: the parent sees it stopped, sends the
+  // continue, and reads what the child sent to the terminal meanwhile.
+  const size_t mark = tty.Sent();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A group of its own, whose parent (this test) is in the session: not
+    // orphaned, so that the stop really stops it wherever the test runs.
+    ::setpgid(0, 0);
+    TerminalOptions options = tty.Options();
+    options.catchSignals = true;
+    TerminalConsole console(screen, options);
+    screen.Write(1, 1, "drawn", 0x07);
+    console.Present();
+    std::raise(SIGTSTP);   // noted by the handler ...
+    console.KeyWaiting();  // ... and followed here: out of full screen, stopped
+    console.Present();     // continued: the whole screen again
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  const std::string stopped = tty.Output().substr(mark);
+  const size_t drawn = stopped.find("drawn");
+  ASSERT_NE(drawn, std::string::npos);
+  EXPECT_NE(stopped.find("\x1b[?1049l", drawn), std::string::npos);  // the terminal given back first
+  ::kill(child, SIGCONT);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string after = tty.Output().substr(mark + stopped.size());
+  EXPECT_NE(after.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(after.find("drawn"), std::string::npos);  // repainted whole
 }
 
 TEST_F(TerminalConsoleDeathTest, LostInputEndsLikeAHangUp) {

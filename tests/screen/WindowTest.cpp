@@ -34,6 +34,22 @@ TEST_F(WindowTest, AQuestionSizedWindowLeavesEveryCellAsBefore) {
   EXPECT_EQ(screen.WritesSinceMark(), 2 * 28 * 3);
 }
 
+TEST_F(WindowTest, ClosingAWindowGivesBackTheWorkRowOfBeforeIt) {
+  // What a terminal of 24 rows follows: the full-screen window of another
+  // program, put back, leaves the work where it was, not on row 25.
+  FillPattern();
+  screen.Write(1, 5, "the work", 0x07);
+  windows.Open(Box(Rect{1, 1, 80, 25}));
+  windows.Close();
+  EXPECT_EQ(screen.LastWrittenRow(), 5);
+  // Closed from below, the windows above keep the work.
+  const auto below = windows.Open(Box(Rect{1, 10, 40, 25}));
+  windows.Open(Box(Rect{5, 2, 30, 4}));
+  screen.Write(6, 3, "above", 0x1E);
+  windows.Close(below);
+  EXPECT_EQ(screen.LastWrittenRow(), 3);
+}
+
 TEST_F(WindowTest, TitleIsCentredAndCutToTheInnerWidth) {
   windows.Open(Box(Rect{10, 2, 21, 4}, FrameStyle::Double, " Save Name "));
   EXPECT_EQ(TextAt(10, 2, 12), "╔ Save Name╗");
