@@ -163,18 +163,23 @@ bool App::QuitSequence() {
   return WriteMenu(s, target, true) || cancelled();
 }
 
+void App::KeepUnsavedChanges(const std::string& why) {
+  farewell_ = "kestrel: " + why;
+  if (session_.doc.saved) return;
+  const std::string& name = session_.doc.fileName;
+  if (auto written = WriteEmergencyCopy(session_)) {
+    farewell_ += "; the unsaved changes to " + name + " were written to " + *written + ".";
+  } else {
+    farewell_ += "; the unsaved changes to " + name + " could not be kept: " + written.error();
+  }
+}
+
 int App::EndedBy(int signal) {
   endSignal_ = signal;
   if (session_.doc.saved) return 128 + signal;
-  const std::string why = signal == SIGHUP    ? "the terminal went away"
-                          : signal == SIGTERM ? "kestrel was told to end (SIGTERM)"
-                                              : "kestrel was interrupted (SIGINT)";
-  const std::string& name = session_.doc.fileName;
-  if (auto written = WriteEmergencyCopy(session_)) {
-    farewell_ = "kestrel: " + why + "; the unsaved changes to " + name + " were written to " + *written + ".";
-  } else {
-    farewell_ = "kestrel: " + why + "; the unsaved changes to " + name + " could not be kept: " + written.error();
-  }
+  KeepUnsavedChanges(signal == SIGHUP    ? "the terminal went away"
+                     : signal == SIGTERM ? "kestrel was told to end (SIGTERM)"
+                                         : "kestrel was interrupted (SIGINT)");
   return 128 + signal;
 }
 
@@ -184,6 +189,11 @@ int App::Run(const std::optional<std::string>& menu) {
     MainLoop();
   } catch (const ConsoleEnded& ended) {
     return EndedBy(ended.signal);
+  } catch (const std::exception& e) {
+    // Nothing should come here; if something does (memory running out, say),
+    // the changes are kept before the program ends.
+    KeepUnsavedChanges(std::string("an unexpected failure ended the program (") + e.what() + ")");
+    return 1;
   }
   TextScreen& screen = session_.ui.screen;
   session_.mainMenu.Erase(session_.ui);

@@ -41,6 +41,9 @@ class App {
   bool QuitSequence();
   // The run was cut short by `signal`: keeps the unsaved changes.
   int EndedBy(int signal);
+  // The farewell saying `why`, after the unsaved changes were written to an
+  // emergency copy (when there are any).
+  void KeepUnsavedChanges(const std::string& why);
 
   Session session_;
   std::string farewell_;

@@ -29,8 +29,8 @@ Key ScriptedConsole::ReadKey() {
   }
   if (batches_.empty() && endSignal_ != 0) throw ConsoleEnded{endSignal_};
   if (batches_.empty())
-    throw KeyScriptExhausted("the program waited for a key after the key script had run out (" +
-                             std::to_string(keysRead_) + " keys read)");
+    throw KeyScriptExhausted{"the program waited for a key after the key script had run out (" +
+                             std::to_string(keysRead_) + " keys read)"};
   ++keysRead_;
   return batches_.front()[nextInBatch_++];
 }

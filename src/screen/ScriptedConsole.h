@@ -14,8 +14,12 @@
 
 namespace kestrel {
 
-struct KeyScriptExhausted : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// Not a std::exception, like ConsoleEnded: the program's own safety net for
+// unexpected failures (which writes an emergency copy) must not take a test
+// script that ran out for one.
+struct KeyScriptExhausted {
+  std::string message;
+  const char* what() const noexcept { return message.c_str(); }
 };
 
 class ScriptedConsole : public Console {
