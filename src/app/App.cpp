@@ -122,7 +122,7 @@ bool App::StartUp(const std::optional<std::string>& menu) {
   if (!EnterMenuDirectory(s)) return true;
   // The name's extension becomes MNU there (MenuFileName).
   if (LoadMenu(s, menu ? *menu : "top.mnu")) ShowFileNameBox(s);
-  if (auto copy = NewerEmergencyCopy(s)) s.list.notice = *copy;
+  if (auto copy = NewerEmergencyCopy(s)) AddListNotice(s.list, *copy);
   return true;
 }
 

@@ -18,4 +18,10 @@ struct ListState {
   int noticeCol = 0;
 };
 
+// Leaves `text` for the list's next key, after a notice already waiting.
+inline void AddListNotice(ListState& list, const std::string& text) {
+  list.notice = list.notice.empty() ? text : list.notice + " " + text;
+  list.noticeCol = 0;
+}
+
 }  // namespace kestrel

@@ -48,6 +48,7 @@ bool Load(Session& session, const std::string* name) {
   if (!ReadOpenedMenu(session, *opened, loaded)) return false;
   loaded.previousFileName = savedAs;
   doc = std::move(loaded);
+  HoldMenuLock(session);
 
   if (interactive) session.mainMenu.Erase(session.ui);
   DrawListAnew(session);

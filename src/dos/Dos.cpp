@@ -187,13 +187,18 @@ bool WriterMayLive(const std::string& leaf, std::size_t prefixLength) {
   return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-// Removes what killed saves of `name` left in `directory`. A file whose
-// writer holds its lock (on this machine or another, over a network share)
-// is a save in progress and stays.
-void RemoveLeftovers(const std::string& directory, const std::string& name) {
+// Removes what killed saves of `name` left in the directory `directory`
+// (a descriptor). A file whose writer holds its lock (on this machine or
+// another, over a network share) is a save in progress and stays.
+void RemoveLeftovers(int directory, const std::string& name) {
   const std::string prefix = TemporaryPrefix(name);
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return;
+  const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* dir = ::fdopendir(listing);
+  if (dir == nullptr) {
+    ::close(listing);
+    return;
+  }
   std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string leaf = entry->d_name;
@@ -206,7 +211,7 @@ void RemoveLeftovers(const std::string& directory, const std::string& name) {
     stale.push_back(leaf);
   }
   ::closedir(dir);
-  for (const std::string& leaf : stale) ::unlink(JoinHost(directory, leaf).c_str());
+  for (const std::string& leaf : stale) ::unlinkat(directory, leaf.c_str(), 0);
 }
 
 std::string RandomSuffix() {
@@ -219,20 +224,26 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// Renames `from` to `to` unless `to` exists; 0 or the errno value (EEXIST
-// when it exists). On a filesystem that cannot refuse by itself it looks
-// first.
-int RenameWithoutReplacing(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+// Renames `from` to `to` (each relative to a directory descriptor, or
+// AT_FDCWD) unless `to` exists; 0 or the errno value (EEXIST when it
+// exists). On a filesystem that cannot refuse by itself it looks first.
+int RenameWithoutReplacing(int fromDirectory, const std::string& from, int toDirectory, const std::string& to) {
+  if (::renameat2(fromDirectory, from.c_str(), toDirectory, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   struct stat st;
-  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (::fstatat(toDirectory, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::renameat(fromDirectory, from.c_str(), toDirectory, to.c_str()) == 0 ? 0 : errno;
 }
 
-void SyncDirectory(const std::string& directory) {
-  Fd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void SyncDirectory(int directory) {
+  Fd fd(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Valid()) ::fsync(fd.Get());  // best effort: the rename is done
+}
+
+FileStamp StampOf(const struct stat& st) {
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::int64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 }  // namespace
@@ -406,6 +417,12 @@ OpenedFile::~OpenedFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+Result<FileOnDisk> OpenedFile::OnDisk() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return Failure("cannot read", given_, host_, ErrnoText(errno));
+  return FileOnDisk{host_, StampOf(st)};
+}
+
 Result<std::string> OpenedFile::Read(std::size_t maxBytes) const {
   struct stat st;
   std::string bytes;
@@ -517,7 +534,7 @@ Result<void> Dos::Rename(std::string_view from, std::string_view to) const {
     if (*target == *source) return Ok();
   }
 
-  const int error = RenameWithoutReplacing(*source, *target);
+  const int error = RenameWithoutReplacing(AT_FDCWD, *source, AT_FDCWD, *target);
   if (error == 0) return Ok();
   if (error == EEXIST) return Error{what + ": " + std::string(to) + " already exists"};
   return Error{what + ": " + ErrnoText(error)};
@@ -541,12 +558,27 @@ Result<std::string> Dos::ReadFile(std::string_view path, std::size_t maxBytes) c
 }
 
 Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes, IfExists ifExists) const {
+  auto written = WriteAtomically(path, bytes, ifExists, nullptr);
+  if (!written) return Error{written.error()};
+  return Ok();
+}
+
+Result<CheckedWrite> Dos::WriteFileChecked(std::string_view path, std::string_view bytes,
+                                           const std::optional<FileOnDisk>& expected) const {
+  return WriteAtomically(path, bytes, IfExists::Replace, expected ? &*expected : nullptr);
+}
+
+Result<CheckedWrite> Dos::WriteAtomically(std::string_view path, std::string_view bytes, IfExists ifExists,
+                                          const FileOnDisk* expected) const {
   auto resolved = Resolve(path);
   if (!resolved) return Error{resolved.error()};
   std::string target = *resolved;
   auto failed = [&](std::string_view problem) {
     return Failure("cannot write", path, *resolved, problem);
   };
+  // Only the file that was read is held to its stamp: a name that now
+  // leads elsewhere is another file.
+  if (expected != nullptr && expected->hostPath != *resolved) expected = nullptr;
 
   struct stat st;
   const bool keep = ifExists == IfExists::Fail;
@@ -561,10 +593,15 @@ Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes,
   // A device, a FIFO or a socket is never replaced by a file.
   if (replacing && !S_ISREG(st.st_mode)) return failed("it is " + KindOf(st.st_mode));
 
+  // Everything from here is done relative to the directory, so that a path
+  // near the system's limit can be written as well as it can be read: the
+  // temporary file's name is longer than the target's.
   const std::size_t slash = target.rfind('/');
   const std::string directory = slash == 0 ? "/" : target.substr(0, slash);
   const std::string name = target.substr(slash + 1);
-  RemoveLeftovers(directory, name);
+  Fd dir(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.Valid()) return failed(ErrnoText(errno));
+  RemoveLeftovers(dir.Get(), name);
 
   // ".NAME.kestrel-PID-XXXXXX" beside the target, made with O_EXCL so that it
   // is ours alone, locked while we write it, and with 0666 so that a new
@@ -572,10 +609,8 @@ Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes,
   std::string temporary;
   Fd fd;
   for (int attempt = 0; attempt < 100 && !fd.Valid(); ++attempt) {
-    const std::string leaf =
-        TemporaryPrefix(name) + std::to_string(::getpid()) + "-" + RandomSuffix();
-    temporary = JoinHost(directory, leaf);
-    fd = Fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    temporary = TemporaryPrefix(name) + std::to_string(::getpid()) + "-" + RandomSuffix();
+    fd = Fd(::openat(dir.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.Valid() || errno == EEXIST) continue;
     const int error = errno;
     if (error == EACCES || error == EPERM || error == EROFS) {
@@ -586,9 +621,12 @@ Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes,
   if (!fd.Valid()) return failed("no free name for a temporary file");
   ::flock(fd.Get(), LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
 
-  auto abandon = [&](int error) {
+  auto drop = [&] {
     fd.Close();
-    ::unlink(temporary.c_str());
+    ::unlinkat(dir.Get(), temporary.c_str(), 0);
+  };
+  auto abandon = [&](int error) {
+    drop();
     return failed(ErrnoText(error));
   };
   if (replacing) {
@@ -599,20 +637,31 @@ Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes,
   }
   if (int error = hostio::WriteAll(fd.Get(), bytes)) return abandon(error);
   if (::fsync(fd.Get()) != 0) return abandon(errno);
+  CheckedWrite outcome;
+  struct stat now;
+  if (::fstat(fd.Get(), &now) != 0) return abandon(errno);
+  outcome.written = FileOnDisk{*resolved, StampOf(now)};
+  // The last look before the new file takes the old one's place.
+  if (expected != nullptr) {
+    struct stat there;
+    if (::fstatat(dir.Get(), name.c_str(), &there, 0) == 0 && StampOf(there) != expected->stamp) {
+      drop();
+      return CheckedWrite{true, {}};
+    }
+  }
   // Renamed while still locked, so that no other run takes it for a leftover.
   if (keep) {
-    if (int error = RenameWithoutReplacing(temporary, target)) {
+    if (int error = RenameWithoutReplacing(dir.Get(), temporary, dir.Get(), name)) {
       if (error != EEXIST) return abandon(error);
-      fd.Close();
-      ::unlink(temporary.c_str());
+      drop();
       return failed("it already exists");
     }
-  } else if (::rename(temporary.c_str(), target.c_str()) != 0) {
+  } else if (::renameat(dir.Get(), temporary.c_str(), dir.Get(), name.c_str()) != 0) {
     return abandon(errno);
   }
   fd.Close();  // the data is on the disk already (fsync)
-  SyncDirectory(directory);
-  return Ok();
+  SyncDirectory(dir.Get());
+  return outcome;
 }
 
 Result<ReadText> Dos::ReadLines(std::string_view path, const TextReadOptions& options,

@@ -32,11 +32,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dos/DriveMap.h"
+#include "dos/FileStamp.h"
 #include "dos/Result.h"
 #include "dos/TextLines.h"
 
@@ -62,6 +64,14 @@ struct ReadText {
 // What a write does when its target exists already.
 enum class IfExists { Replace, Fail };
 
+// What a write that replaces a file read earlier did (Dos::WriteFileChecked).
+struct CheckedWrite {
+  // Nothing was written: the file is no longer the one that was read.
+  bool changedOnDisk = false;
+  // Otherwise the file as written: its host path and stamp.
+  FileOnDisk written;
+};
+
 struct ListFilter {
   EntryKinds kinds = EntryKinds::All;
   bool includeHidden = false;  // dot-files
@@ -82,6 +92,8 @@ class OpenedFile {
   Result<std::string> Read(std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) const;
   // The host path the name was resolved to.
   const std::string& HostPath() const { return host_; }
+  // The file as it is now: its host path and stamp.
+  Result<FileOnDisk> OnDisk() const;
 
  private:
   friend class Dos;
@@ -180,6 +192,14 @@ class Dos {
   // replaced: the write fails, also when the name appeared while it wrote.
   Result<void> WriteFileAtomic(std::string_view path, std::string_view bytes,
                                IfExists ifExists = IfExists::Replace) const;
+  // The same for a file read (or written) earlier, as `expected` had it
+  // then: when `path` leads to that host path and the file there is no
+  // longer the one of the stamp (another program wrote it, or put another
+  // file in its place), nothing is written and the outcome says so. The
+  // last look is taken just before the new file is renamed into place. A
+  // file that is gone is written anew; without `expected` it always writes.
+  Result<CheckedWrite> WriteFileChecked(std::string_view path, std::string_view bytes,
+                                        const std::optional<FileOnDisk>& expected) const;
 
   // Text files: see TextLines.h for how bytes become lines. At most
   // `options.maxLines` lines (0: no limit) of the first `maxBytes` bytes are
@@ -197,6 +217,9 @@ class Dos {
                            LineEnd lineEnd = LineEnd::CrLf) const;
 
  private:
+  Result<CheckedWrite> WriteAtomically(std::string_view path, std::string_view bytes, IfExists ifExists,
+                                       const FileOnDisk* expected) const;
+
   DriveMap drives_;
   std::string startedIn_;  // the process's directory when this was made
   std::string currentDirectory_;

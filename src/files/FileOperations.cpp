@@ -158,6 +158,7 @@ void FileNew(Session& session) {
     return;
   }
   ClearDocument(doc);
+  HoldMenuLock(session);
   doc.previousFileName.clear();
   session.textFileName.clear();
   session.colorFileName.clear();

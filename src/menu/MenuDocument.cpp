@@ -47,6 +47,7 @@ namespace {
 void ClearWith(MenuDocument& doc, ColorPair slots, ColorPair prompt) {
   doc.fileName = "NONAME.MNU";
   doc.previousFileName.clear();
+  doc.onDisk.reset();
   doc.commandCount = 0;
   for (int j = 1; j <= kMaxCommands; ++j) {
     MenuCommand fresh;

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "dos/FileStamp.h"
 
 namespace kestrel {
 
@@ -101,6 +104,9 @@ struct MenuDocument {
   std::string fileName = "NONAME.MNU";
   std::string previousFileName;
   bool saved = true;  // no unsaved changes
+  // The menu file as this document last read or wrote it; a save over it
+  // first makes sure that nobody changed it since. None for a new menu.
+  std::optional<FileOnDisk> onDisk;
 
   MenuCommand& Command(int j);  // 1..50
   const MenuCommand& Command(int j) const;

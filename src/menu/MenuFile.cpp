@@ -233,17 +233,24 @@ Result<std::vector<std::string>> ReadMenuFile(const OpenedFile& file, MenuDocume
   // One byte past the last record tells whether the file holds more.
   auto bytes = file.Read(kRecordSize * kMaxRecords + 1);
   if (!bytes) return Error{bytes.error()};
-  return DecodeMenu(*bytes, doc);
+  auto onDisk = file.OnDisk();
+  if (!onDisk) return Error{onDisk.error()};
+  std::vector<std::string> notes = DecodeMenu(*bytes, doc);
+  doc.onDisk = std::move(*onDisk);
+  return notes;
 }
 
-Result<void> WriteMenuFile(Dos& dos, MenuDocument& doc, const std::string& name,
-                           const std::string& menuDirectory) {
+Result<CheckedWrite> WriteMenuFile(Dos& dos, MenuDocument& doc, const std::string& name,
+                                   const std::string& menuDirectory, IfChanged ifChanged) {
   JoinDisplayText(doc);
   if (!menuDirectory.empty()) {
     if (auto entered = dos.SetCurrentDirectory(menuDirectory); !entered)
       return Error{"cannot write " + name + ": " + entered.error()};
   }
-  return dos.WriteFileAtomic(name, EncodeMenu(doc));
+  const std::optional<FileOnDisk> expected = ifChanged == IfChanged::Keep ? doc.onDisk : std::nullopt;
+  auto written = dos.WriteFileChecked(name, EncodeMenu(doc), expected);
+  if (written && !written->changedOnDisk) doc.onDisk = written->written;
+  return written;
 }
 
 }  // namespace kestrel

@@ -72,15 +72,24 @@ Result<std::string> ReadMenuBytes(const Dos& dos, std::string_view path);
 Result<void> WriteMenuRecords(const Dos& dos, std::string_view path, const MenuRecords& records);
 
 // Reads the file named by doc.fileName from the current directory.
-// On failure the document is unchanged; on success the notes of DecodeMenu.
+// On failure the document is unchanged; on success the notes of DecodeMenu,
+// and doc.onDisk is the file as it was read.
 Result<std::vector<std::string>> ReadMenuFile(Dos& dos, MenuDocument& doc);
 // The same from a file already opened (its name found once, by Dos::Open).
 Result<std::vector<std::string>> ReadMenuFile(const OpenedFile& file, MenuDocument& doc);
 
+// Whether a save may replace a menu file that changed since the document
+// read it.
+enum class IfChanged { Keep, Overwrite };
+
 // Joins the display lines into the commands, makes `menuDirectory` the
 // current directory (when it is not empty) and writes the menu to `name`
-// there, atomically: a failed write leaves the old file as it was.
-Result<void> WriteMenuFile(Dos& dos, MenuDocument& doc, const std::string& name,
-                           const std::string& menuDirectory);
+// there, atomically: a failed write leaves the old file as it was. When
+// `name` is the file the document was read from (or last written to) and
+// another program changed it since, it is kept unless `ifChanged` says
+// otherwise: nothing is written and the outcome says so. After a write
+// doc.onDisk is the file written.
+Result<CheckedWrite> WriteMenuFile(Dos& dos, MenuDocument& doc, const std::string& name,
+                                   const std::string& menuDirectory, IfChanged ifChanged = IfChanged::Keep);
 
 }  // namespace kestrel

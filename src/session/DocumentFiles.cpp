@@ -9,9 +9,24 @@
 
 namespace kestrel {
 
+namespace {
+
+// The menu file's own name, without its directory.
+std::string LeafName(const std::string& name) { return name.substr(name.find_last_of(":\\/") + 1); }
+
+}  // namespace
+
 bool WriteMenu(Session& session, const std::string& name, bool rename) {
   MenuDocument& doc = session.doc;
-  const Result<void> written = WriteMenuFile(session.dos, doc, name, session.bbs.menuDirectory);
+  auto written = WriteMenuFile(session.dos, doc, name, session.bbs.menuDirectory);
+  if (written && written->changedOnDisk) {
+    // Another program (another Kestrel, a copy) wrote the file since it was
+    // read: replacing it would lose that, unless the operator says so.
+    const char answer = WarningQuestion(session.ui, ShownName(LeafName(name)) + " changed on disk since it was read.",
+                                        "Overwrite ? (Y/N)", "YyNn\x1B");
+    if (answer != 'Y' && answer != 'y') return false;
+    written = WriteMenuFile(session.dos, doc, name, session.bbs.menuDirectory, IfChanged::Overwrite);
+  }
   if (!written) {
     ErrorBox(session.ui, written.error() + " - the menu was not saved.");
     return false;
@@ -21,7 +36,24 @@ bool WriteMenu(Session& session, const std::string& name, bool rename) {
     doc.previousFileName = name;
   }
   doc.saved = true;
+  HoldMenuLock(session);
   return true;
+}
+
+void HoldMenuLock(Session& session) {
+  const std::optional<FileOnDisk>& file = session.doc.onDisk;
+  if (!file) {
+    session.menuLock.Release();
+    return;
+  }
+  if (session.menuLock.Held() && session.menuLock.File() == file->hostPath) return;
+  session.menuLock.Release();
+  LockAttempt attempt = LockForEditing(file->hostPath);
+  session.menuLock = std::move(attempt.lock);
+  if (attempt.heldBy == 0) return;
+  std::string note = ShownName(LeafName(session.doc.fileName)) + " is open in another Kestrel";
+  if (attempt.heldBy > 0) note += " (process " + std::to_string(attempt.heldBy) + ")";
+  AddListNotice(session.list, note);
 }
 
 bool EnterDirectory(Session& session, const std::string& directory, std::string_view what) {

@@ -15,7 +15,17 @@ namespace kestrel {
 // Writes the document under `name` into the menu directory. On success the
 // document is saved (and its name, previousFileName too, is `name` when
 // `rename` is set); on failure the error box tells why and nothing changes.
+// When the file is the one the document was read from and another program
+// changed it since, "NAME changed on disk since it was read." asks first
+// whether to overwrite it; anything but Y keeps the file and the document
+// unsaved.
 bool WriteMenu(Session& session, const std::string& name, bool rename);
+
+// Holds the edit lock of the file the document was read from or written to
+// (and lets go of any other). When another run holds it, the command list's
+// bottom line says so at its next key: "TOP.MNU is open in another Kestrel
+// (process 1234)".
+void HoldMenuLock(Session& session);
 
 // "Save menu NAME (Y/N)" in a question box at (col, row), accepting Y, y, N,
 // n and Escape; a name too long for the screen is shown by its end, after

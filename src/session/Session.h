@@ -12,6 +12,7 @@
 #include "commands/ReplaceState.h"
 #include "config/BbsConfig.h"
 #include "dos/Dos.h"
+#include "dos/EditLock.h"
 #include "dos/Shell.h"
 #include "menu/MenuDocument.h"
 #include "screen/PullDownMenu.h"
@@ -30,6 +31,9 @@ struct Session {
   Dos& dos;
 
   MenuDocument doc;
+  // Held on the document's menu file while it is open, so that another run
+  // that opens it is told (see HoldMenuLock).
+  EditLock menuLock;
   std::string startDirectory;  // current when the program started
   SetupConfig setup;
   BbsConfig bbs;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/Ui.h"
@@ -13,6 +14,9 @@ namespace kestrel {
 
 void ErrorBox(Ui& ui, const std::string& message);   // titled " Error ", with a beep
 void NoticeBox(Ui& ui, const std::string& message);  // titled " Notice ", no beep
+// The same box titled " Warning ", with a beep, that asks: `question` stands
+// where "Press any key" does, and one of the `accepted` characters answers.
+char WarningQuestion(Ui& ui, const std::string& message, std::string_view question, std::string_view accepted);
 
 // The message broken into lines of at most `width` characters, at blanks
 // where it can be (long paths are cut where they must).

@@ -16,20 +16,8 @@ menus="$drive/QBBS/MENUS"
 e2e_demo "$drive"
 original="$(md5sum <"$menus/TOP.MNU")"
 
-# kestrel_pid NAME: the program started by e2e_run in session NAME.
-kestrel_pid() {
-  local shell_pid
-  shell_pid="$(e2e_tmux display-message -p -t "$1" '#{pane_pid}')"
-  pgrep -P "$shell_pid" | head -n 1
-}
-
 # start NAME: Kestrel on the demo, in its command list on TOP.MNU.
-start() {
-  e2e_run "$1" "$drive/KESTREL" "$kestrel" --drive "C=$drive"
-  e2e_wait "$1" "Hit any key to continue..."
-  e2e_keys "$1" x
-  e2e_wait "$1" "┌ Type ┬────── Data"
-}
+start() { e2e_demo_list "$1" "$kestrel" "$drive"; }
 
 # ---- SIGHUP with an unsaved change -------------------------------------------
 start k
@@ -37,7 +25,7 @@ e2e_keys k Delete
 e2e_wait k "Erase Command (Y/N)"
 e2e_keys k y
 e2e_wait_gone k "Erase Command (Y/N)"
-pid="$(kestrel_pid k)"
+pid="$(e2e_pid k)"
 [ -n "$pid" ] || fail "no kestrel process found"
 kill -HUP "$pid"
 e2e_expect_exit k 129
@@ -67,7 +55,7 @@ e2e_keys k Delete
 e2e_wait k "Erase Command (Y/N)"
 e2e_keys k y
 e2e_wait_gone k "Erase Command (Y/N)"
-pid="$(kestrel_pid k)"
+pid="$(e2e_pid k)"
 e2e_tmux kill-session -t k
 for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
@@ -80,7 +68,7 @@ rm -f "$menus/TOP.MNU.save"
 
 # ---- SIGQUIT ------------------------------------------------------------------
 start k
-pid="$(kestrel_pid k)"
+pid="$(e2e_pid k)"
 kill -QUIT "$pid"
 e2e_expect_exit k 131
 [ -f "$menus/TOP.MNU.save" ] && fail "a copy was written although nothing was changed"

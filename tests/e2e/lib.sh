@@ -24,6 +24,9 @@
 #                               the program is waiting in that field
 #   e2e_demo DIR                a copy of the bundled demo installation in DIR,
 #                               to be drive C: (start Kestrel in DIR/KESTREL)
+#   e2e_demo_list NAME KESTREL DIR  KESTREL run (e2e_run) on the demo copy in
+#                               DIR, past the title, in its command list
+#   e2e_pid NAME                the process that e2e_run started in NAME
 #   e2e_stop                    kill the tmux server (also done on exit)
 #   fail MESSAGE                report, show the pane, exit 1
 #
@@ -243,4 +246,18 @@ e2e_demo() {
   here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
   mkdir -p "$1"
   cp -R "$here/../../demo/." "$1/"
+}
+
+e2e_demo_list() {
+  local name="$1" kestrel="$2" drive="$3"
+  e2e_run "$name" "$drive/KESTREL" "$kestrel" --drive "C=$drive"
+  e2e_wait "$name" "Hit any key to continue..."
+  e2e_keys "$name" x
+  e2e_wait "$name" "┌ Type ┬────── Data"
+}
+
+e2e_pid() {
+  local shell_pid
+  shell_pid="$(e2e_tmux display-message -p -t "$1" '#{pane_pid}')"
+  pgrep -P "$shell_pid" | head -n 1
 }
