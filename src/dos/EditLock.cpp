@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <ctime>
 #include <utility>
 
@@ -21,19 +22,14 @@ namespace {
 // lock's name stays within the system's limit for one name.
 std::string LockName(const std::string& name) { return "." + name.substr(0, 200) + ".kestrel.lock"; }
 
-// The process number written in a lock file, -1 when there is none to read.
-// A run that has just taken the lock may not have written it yet: it is
-// given a moment.
+// The process number written in the lock file `fd`, -1 when there is none
+// to read. A run that has just taken the lock may not have written it yet:
+// it is given a moment.
 pid_t HolderOf(int fd) {
   for (int attempt = 0; attempt < 20; ++attempt) {
-    char text[24] = {};
-    const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
-    if (got > 0) {
-      char* end = nullptr;
-      const long pid = std::strtol(text, &end, 10);
-      if (pid > 0 && end != text && (*end == '\n' || *end == '\0')) return static_cast<pid_t>(pid);
-      return -1;
-    }
+    char text[24];
+    const ssize_t got = ::pread(fd, text, sizeof text, 0);
+    if (got > 0) return LockHolderOf(std::string_view(text, static_cast<std::size_t>(got)));
     const timespec pause{0, 5'000'000};
     ::nanosleep(&pause, nullptr);
   }
@@ -43,6 +39,16 @@ pid_t HolderOf(int fd) {
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
+
+pid_t LockHolderOf(std::string_view text) {
+  // Digits and a line end, as LockForEditing writes them; no more than a
+  // process number can have.
+  const std::size_t digits = text.find_first_not_of("0123456789");
+  if (digits == 0 || digits == std::string_view::npos || digits > 9 || text.substr(digits) != "\n") return -1;
+  pid_t pid = 0;
+  for (char c : text.substr(0, digits)) pid = pid * 10 + (c - '0');
+  return pid > 0 ? pid : -1;
+}
 
 EditLock& EditLock::operator=(EditLock&& other) noexcept {
   if (this != &other) {

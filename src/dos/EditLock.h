@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 #include "dos/HostIo.h"
 
@@ -47,6 +48,10 @@ struct LockAttempt {
   // Another run holds it: its process number, or -1 when it cannot be told.
   pid_t heldBy = 0;
 };
+
+// The process number a lock file's bytes name ("1234\n"), -1 when they
+// name none.
+pid_t LockHolderOf(std::string_view text);
 
 // Takes the edit lock of the file at `hostPath` for this run. The file is
 // known by the path it really has, so that a link to it shares its lock.
