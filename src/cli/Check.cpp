@@ -416,7 +416,7 @@ std::string NearestName(std::string_view wanted, const std::vector<std::string>&
 void WriteCheckText(const CheckReport& report, const std::string& fromDirectory, std::ostream& out) {
   for (const Finding& f : report.findings)
     out << HostTextAsUtf8(PathFrom(fromDirectory, f.file)) << ':' << f.command << ": " << SeverityWord(f.severity) << ": "
-        << TerminalText(f.text) << '\n';
+        << HostTextAsUtf8(f.text) << '\n';  // one line, whatever a name in it holds
   out << Summary(report) << '\n';
 }
 
@@ -427,8 +427,8 @@ void WriteCheckJson(const CheckReport& report, const std::string& fromDirectory,
     const Finding& f = report.findings[i];
     out << (i > 0 ? "," : "") << "\n    {\"file\": " << JsonString(HostTextAsUtf8(PathFrom(fromDirectory, f.file)))
         << ", \"command\": " << f.command << ", \"severity\": \"" << SeverityWord(f.severity)
-        << "\", \"text\": " << JsonString(TerminalText(f.text));
-    if (!f.suggestion.empty()) out << ", \"suggestion\": " << JsonString(TerminalText(f.suggestion));
+        << "\", \"text\": " << JsonString(HostTextAsUtf8(f.text));
+    if (!f.suggestion.empty()) out << ", \"suggestion\": " << JsonString(HostTextAsUtf8(f.suggestion));
     out << "}";
   }
   out << (report.findings.empty() ? "]\n}\n" : "\n  ]\n}\n");

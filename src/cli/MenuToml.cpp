@@ -331,7 +331,8 @@ class TomlReader {
 std::string MenuToToml(const MenuRecords& records, const std::string& fileName) {
   std::ostringstream out;
   const MenuHeader& h = records.header;
-  out << "# " << fileName << " as text, written by kestrel export; kestrel import makes the menu from it again.\n"
+  // The name as the disk holds it may be any bytes; a comment holds UTF-8 without control characters.
+  out << "# " << HostTextAsUtf8(fileName) << " as text, written by kestrel export; kestrel import makes the menu from it again.\n"
          "# Colours are [foreground, background], 0..15 and 0..7 (a file may hold other bytes). The flags are the sets A B C D,\n"
          "# flag 1 on the left, X where a caller needs the flag. A hot key given as a number is a\n"
          "# control character.\n\n"
