@@ -21,13 +21,24 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 1
 fi
 
+# The longest input a target is given. libFuzzer's own choice (0: the
+# longest seed, 4 KB at least) suits most; the TOML form is read up to the
+# 1 MB that import takes, where a line of dotted keys goes tens of thousands
+# of tables deep.
+max_len() {
+  case $1 in
+    menutoml) echo $((1 << 20)) ;;
+    *) echo 0 ;;
+  esac
+}
+
 echo "Fuzzing ${targets[*]} for ${seconds} s each"
 started="$build/fuzz-started"
 touch "$started"
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target" "$build/crashes/$target"
-  "$build/tests/fuzz/kestrel_fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+  "$build/tests/fuzz/kestrel_fuzz_$target" -max_total_time="$seconds" -timeout=10 -max_len="$(max_len "$target")" \
     -artifact_prefix="$build/crashes/$target/" \
     "$build/corpus/$target" "$repo/tests/fuzz/corpus/$target" \
     >"$build/fuzz-$target.log" 2>&1 &

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,8 +35,8 @@ std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The regular files of one directory, answered from one listing; names
-// with a path go through the DOS layer from that directory.
+// The files of one directory, answered from one listing; names with a path
+// go through the DOS layer from that directory.
 class FileIndex {
  public:
   FileIndex(Dos& dos, std::string directory) : dos_(dos), directory_(std::move(directory)) {}
@@ -48,26 +49,39 @@ class FileIndex {
     files.kinds = EntryKinds::Files;
     auto listed = dos_.List(host_, "*.*", files);
     if (!listed) return Error{listed.error()};
-    for (const DirEntry& entry : *listed) keys_.insert(NameKey(ShownName(entry.name)));
+    for (const DirEntry& entry : *listed) keys_.emplace(NameKey(ShownName(entry.name)), entry.name);
     return Ok();
   }
 
-  bool Has(const std::string& name) {
-    if (IsPlainName(name)) return keys_.count(NameKey(name)) > 0;
-    auto cached = paths_.find(name);
-    if (cached != paths_.end()) return cached->second;
-    bool found = false;
-    if (dos_.SetCurrentDirectory(host_)) {
-      if (auto confined = dos_.Confine(name)) found = dos_.CanRead(*confined);
-    }
-    return paths_.emplace(name, found).first->second;
+  // Nothing when `name` is not there; else what keeps it from being read
+  // as a file (a FIFO, a device), in the DOS layer's words, or "" when
+  // nothing does.
+  std::optional<std::string> Find(const std::string& name) {
+    auto cached = found_.find(name);
+    if (cached != found_.end()) return cached->second;
+    return found_.emplace(name, Look(name)).first->second;
   }
 
  private:
+  std::optional<std::string> Look(const std::string& name) {
+    if (IsPlainName(name)) {
+      auto key = keys_.find(NameKey(name));
+      if (key == keys_.end()) return std::nullopt;
+      return dos_.SpecialKind(host_ + (host_ == "/" ? "" : "/") + key->second);
+    }
+    if (!dos_.SetCurrentDirectory(host_)) return std::nullopt;
+    auto confined = dos_.Confine(name);
+    if (!confined) return std::nullopt;
+    if (dos_.CanRead(*confined)) return "";
+    std::string special = dos_.SpecialKind(*confined);
+    if (special.empty()) return std::nullopt;
+    return special;
+  }
+
   Dos& dos_;
   std::string directory_, host_;
-  std::unordered_set<std::string> keys_;
-  std::unordered_map<std::string, bool> paths_;
+  std::unordered_map<std::string, std::string> keys_;  // name key -> the name on the disk
+  std::unordered_map<std::string, std::optional<std::string>> found_;
 };
 
 // Optimal string alignment distance: edits of one letter, and swaps of
@@ -205,12 +219,22 @@ class Checker {
       textsLoaded_ = true;
       if (auto loaded = texts_.Load(); !loaded) textProblem_ = "the text directory cannot be read: " + loaded.error();
     }
-    if (!textProblem_.empty() || texts_.Has(data + ".ANS") || texts_.Has(data + ".ASC")) return;
+    if (!textProblem_.empty()) return;
+    const std::string what =
+        related ? "the menu's related text file " + data + " cannot be read: " : TypeWords(type) + " shows " + data + ", but ";
+    // A file there that is no file (a FIFO, a device) shows nothing either.
+    bool there = false;
+    for (const char* extension : {".ANS", ".ASC"}) {
+      const auto found = texts_.Find(data + extension);
+      there = there || found.has_value();
+      if (found && !found->empty()) add(j, Severity::Error, what + data + extension + " is " + *found);
+    }
+    if (there) return;
     const std::string neither = "neither " + data + ".ANS nor " + data + ".ASC is in the text directory";
     if (related) {
       add(j, Severity::Error, "the menu's related text file " + data + " is missing: " + neither);
     } else {
-      add(j, Severity::Error, TypeWords(type) + " shows " + data + ", but " + neither);
+      add(j, Severity::Error, what + neither);
     }
   }
 
@@ -416,7 +440,7 @@ std::string NearestName(std::string_view wanted, const std::vector<std::string>&
 void WriteCheckText(const CheckReport& report, const std::string& fromDirectory, std::ostream& out) {
   for (const Finding& f : report.findings)
     out << HostTextAsUtf8(PathFrom(fromDirectory, f.file)) << ':' << f.command << ": " << SeverityWord(f.severity) << ": "
-        << TerminalText(f.text) << '\n';
+        << HostTextAsUtf8(f.text) << '\n';  // one line, whatever a name in it holds
   out << Summary(report) << '\n';
 }
 
@@ -427,8 +451,8 @@ void WriteCheckJson(const CheckReport& report, const std::string& fromDirectory,
     const Finding& f = report.findings[i];
     out << (i > 0 ? "," : "") << "\n    {\"file\": " << JsonString(HostTextAsUtf8(PathFrom(fromDirectory, f.file)))
         << ", \"command\": " << f.command << ", \"severity\": \"" << SeverityWord(f.severity)
-        << "\", \"text\": " << JsonString(TerminalText(f.text));
-    if (!f.suggestion.empty()) out << ", \"suggestion\": " << JsonString(TerminalText(f.suggestion));
+        << "\", \"text\": " << JsonString(HostTextAsUtf8(f.text));
+    if (!f.suggestion.empty()) out << ", \"suggestion\": " << JsonString(HostTextAsUtf8(f.suggestion));
     out << "}";
   }
   out << (report.findings.empty() ? "]\n}\n" : "\n  ]\n}\n");

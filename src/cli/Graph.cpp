@@ -9,6 +9,7 @@
 
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
+#include "dos/HostNames.h"
 #include "screen/Cp437.h"
 
 namespace kestrel {
@@ -45,7 +46,7 @@ std::string MissingName(const MenuLink& link) {
   if (link.data.empty()) return "(no name)";
   std::string name = link.fileName;
   if (IsPlainName(name) && name.size() > 4) name.resize(name.size() - 4);
-  return TerminalText(name);
+  return HostTextAsUtf8(name);
 }
 
 std::string Commands(int count) { return std::to_string(count) + (count == 1 ? " command" : " commands"); }
@@ -55,6 +56,10 @@ std::string Commands(int count) { return std::to_string(count) + (count == 1 ? "
 std::string MenuGraphDot(const MenuTree& tree, std::optional<int> level) {
   const std::vector<bool> reached = ReachedFromStart(tree, level);
   auto shown = [&](std::size_t i) { return !level || reached[i]; };
+  // A menu's name is its file's, which may hold any bytes: DOT reads UTF-8,
+  // and the terminal it may go to acts on control characters.
+  std::vector<std::string> names;
+  for (const TreeMenu& menu : tree.menus) names.push_back(HostTextAsUtf8(menu.name));
 
   // Missing menus, one node per name, in name order.
   std::map<std::string, std::string> missing;  // file name looked for -> node id
@@ -67,7 +72,7 @@ std::string MenuGraphDot(const MenuTree& tree, std::optional<int> level) {
     }
   }
   auto idOf = [&](const MenuLink& link) {
-    if (link.target >= 0) return Quoted(tree.menus[static_cast<std::size_t>(link.target)].name);
+    if (link.target >= 0) return Quoted(names[static_cast<std::size_t>(link.target)]);
     return Quoted(missing.at(MissingName(link)));
   };
 
@@ -86,7 +91,7 @@ std::string MenuGraphDot(const MenuTree& tree, std::optional<int> level) {
   for (std::size_t i : order) {
     if (!shown(i)) continue;
     const TreeMenu& menu = tree.menus[i];
-    std::vector<std::string> label{menu.name, menu.readError.empty() ? Commands(menu.commandCount) : "cannot be read"};
+    std::vector<std::string> label{names[i], menu.readError.empty() ? Commands(menu.commandCount) : "cannot be read"};
     std::string attributes;
     if (static_cast<int>(i) == tree.start) {
       label.push_back("start");
@@ -95,7 +100,7 @@ std::string MenuGraphDot(const MenuTree& tree, std::optional<int> level) {
       attributes = ", color=gray60, fontcolor=gray60";
     }
     if (!menu.readError.empty()) attributes += ", color=red, fontcolor=red";
-    dot << "  " << Quoted(menu.name) << " [label=" << Quoted(label) << attributes << "];\n";
+    dot << "  " << Quoted(names[i]) << " [label=" << Quoted(label) << attributes << "];\n";
   }
   for (const auto& [name, id] : missing)
     dot << "  " << Quoted(id) << " [label=" << Quoted(std::vector<std::string>{name, "missing"})
@@ -113,7 +118,7 @@ std::string MenuGraphDot(const MenuTree& tree, std::optional<int> level) {
       } else if (!reached[i]) {
         attributes += ", color=gray60, fontcolor=gray60";
       }
-      dot << "  " << Quoted(menu.name) << " -> " << idOf(link) << " [" << attributes << "];\n";
+      dot << "  " << Quoted(names[i]) << " -> " << idOf(link) << " [" << attributes << "];\n";
     }
   }
   dot << "}\n";

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <sstream>
 
 #include "commands/CommandList.h"
@@ -63,6 +64,83 @@ std::string TypeComment(CommandType type) {
 }
 
 // ------------------------------------------------------------------ reading
+
+// toml++ makes a table of every part of a dotted key and goes down them by
+// recursion, so that a key of some tens of thousands of parts (an 80 KB
+// line) ends the program on its stack. A menu's keys have one part or two
+// ("header.prompt"); a key of more parts than this is refused before toml++
+// reads the document. (Arrays and inline tables nested past 256 it refuses
+// itself.)
+constexpr std::size_t kKeyPartsMost = 16;
+
+// Just past the string that starts at `at` (a quote), as TOML reads it: past
+// its closing quote, or at the end of the line (of the document, for a
+// multi-line one) where it has none. The line breaks inside go to `line`.
+std::size_t PastString(std::string_view text, std::size_t at, int& line) {
+  const char quote = text[at];
+  const bool escapes = quote == '"';  // literal strings, in '', have none
+  if (text.substr(at, 3) == std::string(3, quote)) {
+    at += 3;
+    while (at < text.size()) {
+      const char c = text[at];
+      if (escapes && c == '\\') {
+        if (at + 1 < text.size() && text[at + 1] == '\n') ++line;
+        at += 2;
+      } else if (c == quote) {
+        // A run of three to five closes it: the last three are the end.
+        const std::size_t run = std::min(text.find_first_not_of(quote, at), text.size()) - at;
+        at += run;
+        if (run >= 3) return at;
+      } else {
+        if (c == '\n') ++line;
+        ++at;
+      }
+    }
+    return text.size();
+  }
+  for (++at; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '\n') return at;
+    if (c == quote) return at + 1;
+    if (escapes && c == '\\' && at + 1 < text.size() && text[at + 1] != '\n') ++at;
+  }
+  return at;
+}
+
+struct LongKey {
+  int line = 0;
+  std::size_t parts = 0;
+};
+
+// The first key of more than kKeyPartsMost parts. Strings and comments are
+// passed over; the dots between two of = , [ ] { } and a line break are
+// those of one key (or of a float, which has one), so whatever toml++ would
+// take for a key is counted whole.
+std::optional<LongKey> FindOverlongKey(std::string_view text) {
+  int line = 1;
+  LongKey key;  // the stretch since the last separator: its first dot's line, its parts
+  for (std::size_t at = 0; at <= text.size();) {
+    const char c = at < text.size() ? text[at] : '\n';
+    if (c == '"' || c == '\'') {
+      at = PastString(text, at, line);
+      continue;
+    }
+    if (c == '#') {
+      at = std::min(text.find('\n', at), text.size());
+      continue;
+    }
+    if (c == '.') {
+      if (key.parts == 0) key = {line, 1};
+      ++key.parts;
+    } else if (c == '\n' || c == '=' || c == ',' || c == '[' || c == ']' || c == '{' || c == '}') {
+      if (key.parts > kKeyPartsMost) return key;
+      key = {};
+      if (c == '\n') ++line;
+    }
+    ++at;
+  }
+  return std::nullopt;
+}
 
 struct Fault {
   std::string message;
@@ -253,7 +331,8 @@ class TomlReader {
 std::string MenuToToml(const MenuRecords& records, const std::string& fileName) {
   std::ostringstream out;
   const MenuHeader& h = records.header;
-  out << "# " << fileName << " as text, written by kestrel export; kestrel import makes the menu from it again.\n"
+  // The name as the disk holds it may be any bytes; a comment holds UTF-8 without control characters.
+  out << "# " << HostTextAsUtf8(fileName) << " as text, written by kestrel export; kestrel import makes the menu from it again.\n"
          "# Colours are [foreground, background], 0..15 and 0..7 (a file may hold other bytes). The flags are the sets A B C D,\n"
          "# flag 1 on the left, X where a caller needs the flag. A hot key given as a number is a\n"
          "# control character.\n\n"
@@ -282,6 +361,11 @@ std::string MenuToToml(const MenuRecords& records, const std::string& fileName) 
 
 Result<MenuRecords> MenuFromToml(std::string_view text, const std::string& sourceName) {
   const TomlReader reader(sourceName);
+  if (const auto key = FindOverlongKey(text)) {
+    return Error{sourceName + ":" + std::to_string(key->line) + ": a key of " + std::to_string(key->parts) +
+                 " parts: keys of more than " + std::to_string(kKeyPartsMost) +
+                 " parts are refused (a menu's have one or two)"};
+  }
   try {
     const toml::table root = toml::parse(text, sourceName);
     return reader.Records(root);

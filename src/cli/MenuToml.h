@@ -31,7 +31,8 @@ namespace kestrel {
 std::string MenuToToml(const MenuRecords& records, const std::string& fileName);
 
 // The records a document describes. Anything wrong (TOML that does not
-// parse, a key no menu has, an unknown type, a number out of its range, a
+// parse, arrays and inline tables nested past 256, a key of more than 16
+// parts, a key no menu has, an unknown type, a number out of its range, a
 // string too long for its field or holding a character the PC set lacks, a
 // bad flag text, more than 50 commands) is refused with
 // "SOURCE:LINE: what is wrong", naming the first fault.

@@ -127,6 +127,8 @@ class RenderCommand : public Subcommand {
     std::vector<std::vector<Cell>> rows;
     screen.OnRowScrolledOff([&rows](const std::vector<Cell>& row) { rows.push_back(row); });
     RenderMenuText(session, menu, level_, ascii_ ? ".ASC" : ".ANS");
+    for (const std::string& unshown : session.unshownFiles)
+      streams.err << "kestrel render: " << TerminalText(unshown) << "\n";
     for (int row = 1; row <= TextScreen::kRows; ++row)
       rows.push_back(screen.Save(Rect{1, row, TextScreen::kColumns, row}));
     streams.out << RowsAsAnsi(rows, cp437_);

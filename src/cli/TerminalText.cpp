@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dos/HostNames.h"
-#include "screen/Cp437.h"
 
 namespace kestrel {
 
@@ -13,7 +12,7 @@ std::string TerminalText(const std::string& message) {
   while (start <= message.size()) {
     const std::size_t end = std::min(message.find('\n', start), message.size());
     if (start > 0) out += '\n';
-    out += Cp437ToUtf8(ShownName(message.substr(start, end - start)));
+    out += HostTextAsUtf8(std::string_view(message).substr(start, end - start));
     start = end + 1;
   }
   return out;

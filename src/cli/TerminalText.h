@@ -7,7 +7,8 @@
 
 namespace kestrel {
 
-// Each line of `message` as UTF-8; line breaks stay line breaks.
+// Each line of `message` as the names in it are written (HostTextAsUtf8:
+// valid UTF-8, no control characters); line breaks stay line breaks.
 std::string TerminalText(const std::string& message);
 
 }  // namespace kestrel

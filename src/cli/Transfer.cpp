@@ -9,6 +9,7 @@
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
 #include "dos/DosPath.h"
+#include "dos/HostNames.h"
 #include "menu/MenuFile.h"
 
 namespace kestrel {
@@ -33,7 +34,7 @@ class ExportCommand : public Subcommand {
       streams.err << "kestrel export: " << TerminalText(menu.error()) << "\n";
       return kExitCannotRun;
     }
-    const std::string shown = PathFrom(installation.startDirectory, menu->hostPath);
+    const std::string shown = HostTextAsUtf8(PathFrom(installation.startDirectory, menu->hostPath));
     for (const MenuDamage& damage : InspectMenuBytes(menu->bytes, menu->fileSize))
       streams.err << "kestrel export: " << shown << ": " << TerminalText(damage.text) << "\n";
     if (menu->bytes.size() < kRecordSize) return kExitFindings;
@@ -65,12 +66,14 @@ class ImportCommand : public Subcommand {
       return kExitCannotRun;
     }
     if (text->size() > kTomlBytesMost) {
-      streams.err << "kestrel import: " << document_ << " is larger than any menu's document; nothing was written\n";
+      streams.err << "kestrel import: " << HostTextAsUtf8(document_)
+                  << " is larger than any menu's document; nothing was written\n";
       return kExitFindings;
     }
     auto records = MenuFromToml(*text, document_);
     if (!records) {
-      streams.err << "kestrel import: " << records.error() << "; nothing was written\n";
+      // It names the document, and may quote its keys and values.
+      streams.err << "kestrel import: " << HostTextAsUtf8(records.error()) << "; nothing was written\n";
       return kExitFindings;
     }
     auto path = MenuArgumentPath(installation, menu_);
@@ -82,7 +85,7 @@ class ImportCommand : public Subcommand {
       streams.err << "kestrel import: " << TerminalText(written.error()) << "\n";
       return kExitCannotRun;
     }
-    streams.out << "wrote " << PathFrom(installation.startDirectory, *path) << ": the header and "
+    streams.out << "wrote " << HostTextAsUtf8(PathFrom(installation.startDirectory, *path)) << ": the header and "
                 << records->commands.size() << (records->commands.size() == 1 ? " command" : " commands") << "\n";
     return kExitDone;
   }

@@ -134,6 +134,7 @@ std::string KindOf(mode_t mode) {
   if (S_ISCHR(mode)) return "a character device, not a regular file";
   if (S_ISBLK(mode)) return "a block device, not a regular file";
   if (S_ISSOCK(mode)) return "a socket, not a regular file";
+  if (S_ISLNK(mode)) return "a symbolic link to nothing that exists";
   return "not a regular file";
 }
 
@@ -373,6 +374,13 @@ bool Dos::IsPlainFile(std::string_view path) const {
   auto host = Resolve(path);
   struct stat st;
   return host && ::lstat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Dos::SpecialKind(std::string_view path) const {
+  auto host = Resolve(path);
+  struct stat st;
+  if (!host || (::stat(host->c_str(), &st) != 0 && ::lstat(host->c_str(), &st) != 0)) return "";
+  return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) ? "" : KindOf(st.st_mode);
 }
 
 bool Dos::IsDirectory(std::string_view path) const {

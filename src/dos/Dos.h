@@ -147,6 +147,12 @@ class Dos {
   // Whether a host directory is the root of a mapped drive or "/".
   bool IsDriveRoot(const std::string& hostDirectory) const;
 
+  // What `path` is when it is there but is neither a regular file nor a
+  // directory (or a link to one), in the words its readers refuse it with:
+  // "a FIFO (named pipe), not a regular file". Empty otherwise, also when it
+  // is not there.
+  std::string SpecialKind(std::string_view path) const;
+
   bool CanRead(std::string_view path) const;  // a regular file open() lets us read
   // The same, with the reason when it cannot be read.
   Result<void> CheckReadable(std::string_view path) const;

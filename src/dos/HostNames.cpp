@@ -117,15 +117,17 @@ LossyPcText Utf8ToPc(std::string_view utf8, std::size_t maxChars) {
 std::string HostTextAsUtf8(std::string_view host) {
   std::string out;
   for (std::size_t at = 0; at < host.size();) {
-    const auto byte = static_cast<std::uint8_t>(host[at]);
-    if (byte < 0x20 || byte == 0x7F) {  // a control character in a name acts on no terminal: its glyph
-      out += Cp437ToUtf8(std::string(1, host[at++]));
-    } else if (const auto decoded = DecodeAt(host, at)) {
-      out.append(host.substr(at, decoded->second));
-      at += decoded->second;
+    const auto decoded = DecodeAt(host, at);
+    // A control character (C0, DEL, or C1 such as U+009B, which terminals
+    // take for CSI) acts on no terminal: the glyphs of its bytes stand in.
+    const bool control = decoded && (decoded->first < 0x20 || (decoded->first >= 0x7F && decoded->first <= 0x9F));
+    const std::size_t length = decoded ? decoded->second : 1;
+    if (decoded && !control) {
+      out.append(host.substr(at, length));
     } else {
-      out += Cp437ToUtf8(std::string(1, host[at++]));
+      out += Cp437ToUtf8(std::string(host.substr(at, length)));
     }
+    at += length;
   }
   return out;
 }

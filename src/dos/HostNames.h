@@ -43,10 +43,13 @@ std::string PcName(std::string_view host);
 // UTF-8.
 Result<std::string> PcText(std::string_view text);
 
-// A host path or name as valid UTF-8 for a terminal or a JSON document: its
-// UTF-8 kept as it is (whatever the PC set has), each byte that is not
-// UTF-8 (a name a DOS program wrote in PC characters) and each control
-// character (ESC, which a terminal would act on) as the PC glyph's UTF-8.
+// A name (a host path, a file name on the disk, a name from a menu in PC
+// characters) as valid UTF-8 without control characters, for a terminal,
+// a JSON or DOT document or a TOML comment: its UTF-8 kept as it is
+// (whatever the PC set has), each byte that is not UTF-8 (a name a DOS
+// program wrote in PC characters) and each control character (ESC, a line
+// break, DEL, and the C1 controls such as U+009B) as the PC glyphs of its
+// bytes. Every name the subcommands write goes through it.
 std::string HostTextAsUtf8(std::string_view host);
 
 // Whether `text` is valid UTF-8 (ASCII included).

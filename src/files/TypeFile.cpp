@@ -14,7 +14,9 @@ Result<void> Type(Session& session, const std::string& given, bool fromMenu) {
   }
   const Result<std::string> name = fromMenu ? dos.Confine(given) : Result<std::string>(given);
   const Result<std::string> bytes = name ? dos.ReadFile(*name, kTypedBytesMax) : Error{name.error()};
+  const bool absent = fromMenu && name && !bytes && !dos.Exists(*name);
   (void)dos.SetCurrentDirectory(startedIn);
+  if (absent) return Ok();
   if (!bytes) return Error{bytes.error()};
   TypeBytes(session.ui.screen, session.ui.console, *bytes);
   return Ok();

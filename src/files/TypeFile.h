@@ -23,7 +23,9 @@ Result<void> TypeFile(Session& session, const std::string& name);
 
 // The same for a name taken from a menu (a display command's data and its
 // extension): held to the mapped drives from the text directory
-// (Dos::Confine), so that no menu shows a file from outside them.
+// (Dos::Confine), so that no menu shows a file from outside them. A file
+// that is not there shows nothing and is no failure, as on the BBS; one
+// that is there but cannot be read (a FIFO, a device) fails.
 Result<void> TypeMenuFile(Session& session, const std::string& name);
 
 }  // namespace kestrel

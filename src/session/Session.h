@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/ListState.h"
 #include "commands/ReplaceState.h"
@@ -69,6 +70,10 @@ struct Session {
   // automatic Goto, Gosub, Return or Clear Gosub and Goto), 1..50; 0 when
   // the rendering went on to the prompt.
   int autoJumpCommand = 0;
+  // Why the display files of the last rendering that are there could not
+  // be shown (a FIFO, a device), in the reader's words; a file that is not
+  // there shows nothing, as on the BBS, and is not named.
+  std::vector<std::string> unshownFiles;
 
   bool endRequested = false;  // see RequestEnd
 };

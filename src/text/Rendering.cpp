@@ -7,6 +7,7 @@
 
 #include "dos/DosPath.h"
 #include "files/TypeFile.h"
+#include "ui/ErrorBox.h"
 
 namespace kestrel {
 namespace {
@@ -42,6 +43,7 @@ Key RenderMenuText(Session& session, const MenuDocument& menu, int level, std::s
   const int last = std::max(lastText, menu.commandCount);
   const Attr highlightAttr = TextAttribute(header.highlightForeground, header.highlightBackground & 0xFF);
   session.autoJumpCommand = 0;
+  session.unshownFiles.clear();
 
   for (int i = 1; i <= last; ++i) {
     const TextLine& line = menu.text.Line(i);
@@ -53,7 +55,8 @@ Key RenderMenuText(Session& session, const MenuDocument& menu, int level, std::s
     if (command != nullptr && command->hotKey == kAutomaticHotKey && security <= level) {
       if (command->type == kDisplayFileType || command->type == kHotKeysDisplayType) {
         // A file that is not there shows nothing, as on the BBS.
-        (void)TypeMenuFile(session, command->data + std::string(extension));
+        if (auto typed = TypeMenuFile(session, command->data + std::string(extension)); !typed)
+          session.unshownFiles.push_back(typed.error());
       } else if (IsLink(command->type)) {
         session.autoJumpCommand = i;
         break;
@@ -80,11 +83,19 @@ Key RenderMenuText(Session& session, int level, std::string_view extension) {
 
 void ShowMenuText(Session& session, std::string_view extension) {
   Ui& ui = session.ui;
-  ScopedWindow window(ui.windows, FullScreenSave(true));
-  ui.screen.SetCursorShape(CursorShape::Normal);
-  RenderMenuText(session, session.simulationLevel, extension);
-  if (session.autoJumpCommand != 0) ui.console.ReadKey();
-  ui.screen.SetCursorShape(CursorShape::Hidden);
+  {
+    ScopedWindow window(ui.windows, FullScreenSave(true));
+    ui.screen.SetCursorShape(CursorShape::Normal);
+    RenderMenuText(session, session.simulationLevel, extension);
+    if (session.autoJumpCommand != 0) ui.console.ReadKey();
+    ui.screen.SetCursorShape(CursorShape::Hidden);
+  }
+  const std::vector<std::string>& unshown = session.unshownFiles;
+  if (unshown.empty()) return;
+  const std::size_t more = unshown.size() - 1;
+  ErrorBox(ui, unshown.front() + (more == 0   ? ""
+                                  : more == 1 ? "; 1 more display file could not be shown"
+                                              : "; " + std::to_string(more) + " more display files could not be shown"));
 }
 
 }  // namespace kestrel

@@ -27,7 +27,8 @@ inline constexpr std::uint8_t kAutomaticHotKey = 0x01;
 // command (types 5 and 40) shows its file, data + `extension` (".ANS" or
 // ".ASC"), in its place; a link (types 1 to 4) ends the rendering at once,
 // without prompt or key, and is named by Session::autoJumpCommand (else 0);
-// the result is then not Escape.
+// the result is then not Escape. A display file that is there but cannot be
+// read shows nothing either and is named in Session::unshownFiles.
 Key RenderMenuText(Session& session, const MenuDocument& menu, int level, std::string_view extension);
 // The same for the document being edited.
 Key RenderMenuText(Session& session, int level, std::string_view extension);
@@ -35,7 +36,9 @@ Key RenderMenuText(Session& session, int level, std::string_view extension);
 // The document's text as a caller of Session::simulationLevel sees it, on a
 // blank full-screen window with the normal cursor; the screen beneath comes
 // back after the prompt's key. A rendering that ends on an automatic link
-// shows no prompt: its screen then stays until a key all the same.
+// shows no prompt: its screen then stays until a key all the same. A display
+// file that is there but could not be shown is named in the error box
+// afterwards.
 void ShowMenuText(Session& session, std::string_view extension);
 
 }  // namespace kestrel

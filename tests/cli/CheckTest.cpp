@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/CliFixture.h"
 #include "dos/DosPath.h"
@@ -226,6 +227,36 @@ TEST_F(CheckStatus, ValuesNoMenuShouldHoldAndEmptyDataAreNamed) {
   // A FIFO is never opened to wait on: it is named, as it is.
   EXPECT_EQ(run.out.rfind("../QBBS/MENUS/PIPE.MNU:0: error: the file cannot be read: cannot read ", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("a FIFO (named pipe), not a regular file\n"), std::string::npos) << run.out;
+}
+
+TEST_F(CheckStatus, ADisplayFileThatIsThereButIsNoFileIsNamedAsWhatItIs) {
+  // Nothing is opened to find out: a FIFO would wait for a writer.
+  Menu("TOP.MNU", {FixtureCommand(kHotKeysDisplay, "TOPSCR", ' '), FixtureCommand(kDisplay, "WELCOME", 'W'),
+                   FixtureCommand(kDisplay, "NULL", 'N'), FixtureCommand(kDisplay, "SUB\\PIPE", 'S'),
+                   FixtureCommand(kDisplay, "GONE", 'G'), FixtureCommand(kDisplay, "FINE", 'F')});
+  ASSERT_EQ(::mkfifo(dir.Path("QBBS/TEXT/TOPSCR.ANS").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.Path("QBBS/TEXT/welcome.ans").c_str(), 0600), 0);
+  dir.File("QBBS/TEXT/WELCOME.ASC", "the ASCII screen is a file");
+  ASSERT_EQ(::symlink("/dev/null", dir.Path("QBBS/TEXT/NULL.ASC").c_str()), 0);
+  dir.Dir("QBBS/TEXT/SUB");
+  ASSERT_EQ(::mkfifo(dir.Path("QBBS/TEXT/SUB/PIPE.ANS").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("nowhere", dir.Path("QBBS/TEXT/GONE.ANS").c_str()), 0);
+  dir.File("QBBS/TEXT/FINE.ANS", "fine");
+  const CliRun run = Run({"check"});
+  EXPECT_EQ(run.status, kExitFindings);
+  const std::string top = "../QBBS/MENUS/TOP.MNU:";
+  EXPECT_EQ(run.out,
+            top + "1: error: the menu's related text file TOPSCR cannot be read: TOPSCR.ANS is a FIFO (named pipe), not "
+                  "a regular file\n" +
+            top + "2: error: Display .ASC/.ANS File shows WELCOME, but WELCOME.ANS is a FIFO (named pipe), not a "
+                  "regular file\n" +
+            top + "3: error: Display .ASC/.ANS File shows NULL, but NULL.ASC is a character device, not a regular "
+                  "file\n" +
+            top + "4: error: Display .ASC/.ANS File shows SUB\\PIPE, but SUB\\PIPE.ANS is a FIFO (named pipe), not a "
+                  "regular file\n" +
+            top + "5: error: Display .ASC/.ANS File shows GONE, but GONE.ANS is a symbolic link to nothing that "
+                  "exists\n"
+                  "1 menu checked: 5 errors, 0 warnings\n");
 }
 
 TEST(NearestName, OnlyNamesNearEnoughAreSuggested) {

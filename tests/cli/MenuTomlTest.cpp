@@ -154,6 +154,59 @@ TEST(MenuToml, WrongFieldsAreRefusedWithFileLineAndWhat) {
   EXPECT_EQ(tooMany.error(), "m.toml:101: a menu holds at most 50 commands");
 }
 
+std::string DottedKey(std::size_t parts) {
+  std::string key = "a";
+  for (std::size_t i = 1; i < parts; ++i) key += ".a";
+  return key;
+}
+
+TEST(MenuToml, AKeyOfManyPartsIsRefusedBeforeItCanExhaustTheStack) {
+  // Each part is a table, nested in the one before: 40,000 of them in an
+  // 80 KB line went deeper than the parser's stack reaches.
+  const std::string deep = DottedKey(40000);
+  const std::string refused = " parts: keys of more than 16 parts are refused (a menu's have one or two)";
+  struct Case {
+    std::string toml;
+    std::string message;
+  };
+  const Case cases[] = {
+      {deep + " = 1\n", "m.toml:1: a key of 40000" + refused},
+      {"[header]\n[" + deep + "]\n", "m.toml:2: a key of 40000" + refused},
+      {"[[command]]\ntype = 1\n[[" + deep + "]]\n", "m.toml:3: a key of 40000" + refused},
+      {"[header]\nx = {" + deep + " = 1}\n", "m.toml:2: a key of 40000" + refused},
+      {"[header]\nx = {y = 1, \"q\".'r'.s.t . u.v.w.x.y.z.a.b.c.d.e.f.g = 2}\n", "m.toml:2: a key of 17" + refused},
+      // Strings and comments before it, however they are quoted, hold no key.
+      {R"(prompt = """x
+\"""
+y"""")" "\n# a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r\nz = 'a.\"b'\n" +
+           DottedKey(17) + " = 1\n",
+       "m.toml:6: a key of 17" + refused},
+      // As many parts as are taken: the key is read, and is no menu's.
+      {DottedKey(16) + " = 1\n", "m.toml:1: there is no key \"a\" (the keys are header, command)"},
+  };
+  for (const Case& c : cases) {
+    auto read = MenuFromToml(c.toml, "m.toml");
+    ASSERT_FALSE(read.ok()) << c.toml.substr(0, 200);
+    EXPECT_EQ(read.error(), c.message) << c.toml.substr(0, 200);
+  }
+
+  // Dots in strings and comments are text, whatever their number.
+  const std::string dots(70, '.');
+  auto dotted =
+      MenuFromToml("[header] # " + deep + "\nprompt = \"" + dots + "\"\ndata = '''" + dots + "\n'''\n", "m.toml");
+  ASSERT_TRUE(dotted.ok()) << dotted.error();
+  EXPECT_EQ(dotted->header.promptText, dots);
+  EXPECT_EQ(dotted->header.dataString, dots + "\n");
+
+  // The longest keys taken, nested in arrays and inline tables as deep as
+  // the parser allows, stay within the stack: refused all the same.
+  std::string nested = "x = [\n";
+  for (int level = 0; level < 200; ++level) nested += "{" + DottedKey(16) + " = [\n";
+  auto tooDeep = MenuFromToml(nested, "m.toml");
+  ASSERT_FALSE(tooDeep.ok());
+  EXPECT_EQ(tooDeep.error().rfind("m.toml:", 0), 0u) << tooDeep.error();
+}
+
 class Transfer : public CliFixture {};
 
 TEST_F(Transfer, ExportThenImportWritesTheSameMenu) {
@@ -194,6 +247,15 @@ TEST_F(Transfer, ARefusedDocumentWritesNothing) {
   EXPECT_EQ(tiny.out, "");
   EXPECT_EQ(tiny.err, "kestrel export: ../QBBS/MENUS/TINY.MNU: the file is not a menu: it is shorter than one record "
                       "(4 bytes of 167); the editor opens it as an empty menu\n");
+}
+
+TEST_F(Transfer, ADocumentTooDeepForTheParserIsRefusedWithItsLine) {
+  dir.File("KESTREL/deep.toml", "[header]\n" + DottedKey(40000) + " = 1\n");
+  const CliRun run = Run({"import", "deep.toml", "TOP"});
+  EXPECT_EQ(run.status, kExitFindings);
+  EXPECT_EQ(run.err, "kestrel import: deep.toml:2: a key of 40000 parts: keys of more than 16 parts are refused (a "
+                     "menu's have one or two); nothing was written\n");
+  EXPECT_FALSE(dir.Has("QBBS/MENUS/TOP.MNU"));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "cli/CliFixture.h"
 #include "screen/TextScreen.h"
 
@@ -68,6 +70,17 @@ TEST_F(RenderCommandTest, AMenuLongerThanTheScreenIsWrittenWhole) {
   for (int j = 1; j <= 40; ++j) expected += "\x1b[0;37;40mline " + std::to_string(j) + "\n";
   expected += "\n\x1b[0;37;40mCommand :\n";  // the prompt of a new menu, its last blank trimmed
   EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(RenderCommandTest, ADisplayFileThatIsThereButIsNoFileIsNamedOnStandardError) {
+  Menu("TOP.MNU", {FixtureCommand(5, "TOPSCR", 0x01), FixtureCommand(5, "MISSING", 0x01)});
+  ASSERT_EQ(::mkfifo(dir.Path("QBBS/TEXT/TOPSCR.ANS").c_str(), 0600), 0);  // nothing may wait on it
+  const test::CliRun run = Run({"render", "top"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "\n\x1b[0;37;40mCommand :\n");
+  // A file that is not there shows nothing, as on the BBS, and is not named.
+  EXPECT_EQ(run.err, "kestrel render: cannot read C:\\QBBS\\TEXT\\TOPSCR.ANS: it is a FIFO (named pipe), not a "
+                     "regular file\n");
 }
 
 TEST_F(RenderCommandTest, RefusesALevelOutOfRangeAndAMissingMenu) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/CliFixture.h"
+#include "dos/HostNames.h"
 
 namespace kestrel::test {
 namespace {
@@ -81,6 +82,101 @@ TEST_F(Subcommands, WithoutASetupFileTheStartDirectoryIsTheQuickBbsDirectory) {
   EXPECT_EQ(run.status, kExitCannotRun);
   EXPECT_NE(run.err.find("KESTREL.CTL in " + StartDirectory() + " is shorter than its one record"), std::string::npos)
       << run.err;
+}
+
+// Text a terminal shows as it is and every UTF-8 reader takes: valid UTF-8
+// without control characters (C0, DEL, C1) but the line ends and `also`.
+::testing::AssertionResult Writable(const std::string& text, std::string_view also = "") {
+  if (!IsValidUtf8(text)) return ::testing::AssertionFailure() << "not UTF-8: " << text;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    const bool control = ((byte < 0x20 || byte == 0x7F) && text[i] != '\n' && also.find(text[i]) == also.npos) ||
+                         (byte == 0xC2 && next >= 0x80 && next <= 0x9F);
+    if (control) return ::testing::AssertionFailure() << "a control character at " << i << ": " << text;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Menu files named as the disk may hold them: in PC characters as a DOS
+// program wrote them, with a line break, with sequences a terminal acts on
+// (a new title, a cleared screen), with bytes that are no UTF-8 or a C1
+// control that is, with a double quote.
+class HostileNames : public CliFixture {
+ protected:
+  static constexpr CommandType kGoto = 1, kDisplay = 5;
+  const std::vector<std::string> names = {"CAF\x82",       "N\nL",           "T\x1b]2;owned\x07", "C\x1b[2J",
+                                          "B\x9b\xff",     "U\xC2\x9B[2J",   "Q\"T"};
+
+  HostileNames() {
+    std::vector<MenuCommand> top = {FixtureCommand(kGoto, "CAF\x82", 'C'), FixtureCommand(kGoto, "SUB\\GONE", 'G'),
+                                    FixtureCommand(kDisplay, "W\nX", 'W')};
+    Menu("TOP.MNU", top);
+    for (const std::string& name : names) Menu(name + ".MNU", {FixtureCommand(kGoto, "TOP", 'Q')});
+  }
+};
+
+TEST_F(HostileNames, EveryNameASubcommandWritesIsUtf8WithoutControlCharacters) {
+  std::vector<std::vector<std::string>> runs = {{"check"}, {"check", "--format", "json"}, {"graph"}};
+  for (const std::string& name : names) {
+    runs.push_back({"dump", name});
+    runs.push_back({"export", name});
+  }
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args.front() + " " + args.back());
+    const CliRun run = Run(args);
+    EXPECT_NE(run.status, kExitCannotRun) << run.err;
+    EXPECT_TRUE(Writable(run.out, "\f"));  // the dump's form feed, as printed
+    EXPECT_TRUE(Writable(run.err));
+  }
+
+  // One line for each finding, whatever the names in it hold.
+  const std::string check = Run({"check"}).out;
+  for (std::size_t line = 0; check.find('\n', line) + 1 < check.size(); line = check.find('\n', line) + 1)
+    EXPECT_EQ(check.compare(line, 14, "../QBBS/MENUS/"), 0) << check;
+  EXPECT_NE(check.find("TOP.MNU:3: error: Display .ASC/.ANS File shows W\xE2\x97\x99X, but"), std::string::npos) << check;
+
+  const std::string graph = Run({"graph"}).out;
+  for (const char* node : {"\"CAF\xC3\xA9\" [label=\"CAF\xC3\xA9\\n1 command\"]",  // é
+                           "\"N\xE2\x97\x99L\" [label=\"N\xE2\x97\x99L\\n1 command\", color=gray60",  // ◙
+                           "\"T\xE2\x86\x90]2;owned\xE2\x80\xA2\" -> \"TOP\"",                     // ← and •
+                           "\"B\xC2\xA2\xC2\xA0\" [label=",                                          // ¢ and a hard blank
+                           "\"U\xE2\x94\xAC\xC2\xA2[2J\" [label=",                                   // ┬¢
+                           "\"Q\\\"T\" [label=\"Q\\\"T\\n1 command\"", "\"TOP\" -> \"missing:SUB\\\\GONE.MNU\""})
+    EXPECT_NE(graph.find(node), std::string::npos) << node << "\n" << graph;
+
+  // Damage is told with the file's name; an import names its document and
+  // the menu it wrote the same way.
+  dir.File("QBBS/MENUS/S\x1b[2J.MNU", "short");
+  const CliRun damaged = Run({"export", "S\x1b[2J"});
+  EXPECT_EQ(damaged.err.rfind("kestrel export: ../QBBS/MENUS/S\xE2\x86\x90[2J.MNU: the file is not a menu", 0), 0u)
+      << damaged.err;
+  dir.File("KESTREL/bad\x1b[2J.toml", "[[command]]\ntype = 99\n");
+  const CliRun refused = Run({"import", "bad\x1b[2J.toml", "NEW"});
+  EXPECT_EQ(refused.err, "kestrel import: bad\xE2\x86\x90[2J.toml:2: command 1: type 99 is unknown (the types are "
+                         "0..45, and 52 for an empty slot); nothing was written\n");
+  dir.File("KESTREL/key.toml", "\"\\u001b]2;x\\u0007\" = 1\n");  // a key of ESC ] 2 ; x BEL
+  EXPECT_EQ(Run({"import", "key.toml", "NEW"}).err,
+            "kestrel import: key.toml:1: there is no key \"\xE2\x86\x90]2;x\xE2\x80\xA2\" (the keys are header, command); "
+            "nothing was written\n");
+}
+
+TEST_F(HostileNames, ImportTakesTheExportOfEveryOne) {
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const CliRun exported = Run({"export", name});
+    ASSERT_EQ(exported.status, kExitDone) << exported.err;
+    // The name stays in the comment's line.
+    EXPECT_TRUE(exported.out.substr(0, exported.out.find('\n')).ends_with("kestrel import makes the menu from it again."))
+        << exported.out;
+    dir.File("KESTREL/menu.toml", exported.out);
+    const CliRun imported = Run({"import", "menu.toml", "COPY"});
+    ASSERT_EQ(imported.status, kExitDone) << imported.err;
+    EXPECT_EQ(dir.Read("QBBS/MENUS/COPY.MNU"), dir.Read("QBBS/MENUS/" + name + ".MNU"));
+  }
+  EXPECT_EQ(Run({"export", "CAF\x82"}).out.rfind("# CAF\xC3\xA9.MNU as text", 0), 0u);
+  const CliRun written = Run({"import", "menu.toml", "W\x1b[2J"});
+  EXPECT_EQ(written.out, "wrote ../QBBS/MENUS/W\xE2\x86\x90[2J.MNU: the header and 1 command\n");
 }
 
 }  // namespace

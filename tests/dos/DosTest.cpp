@@ -680,6 +680,20 @@ TEST(HostNames, TypedNamesBecomeUtf8AndHostNamesShowInThePcSet) {
   EXPECT_EQ(Utf8ToPc("\xE6\x97\xA5\xE6\x9C\xAC!").unmatched, 2u);
 }
 
+TEST(HostNames, NamesAreWrittenAsUtf8WithoutControlCharacters) {
+  const struct {
+    const char* name;
+    const char* written;
+  } cases[] = {
+      {"m\xC3\xA9nu \xE6\x97\xA5", "m\xC3\xA9nu \xE6\x97\xA5"},              // UTF-8 stays, PC set or not
+      {"CAF\x82.MNU", "CAF\xC3\xA9.MNU"},                                     // a PC é, as a DOS program wrote it
+      {"\x1b]2;x\x07|\n|\x7F", "\xE2\x86\x90]2;x\xE2\x80\xA2|\xE2\x97\x99|\xE2\x8C\x82"},  // ← • ◙ ⌂
+      {"\x9B\xFF", "\xC2\xA2\xC2\xA0"},                                       // no UTF-8: ¢ and a hard blank
+      {"\xC2\x9B[2J \xC2\x85", "\xE2\x94\xAC\xC2\xA2[2J \xE2\x94\xAC\xC3\xA0"},  // C1 controls in UTF-8: ┬¢, ┬à
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostTextAsUtf8(c.name), c.written) << c.name;
+}
+
 TEST(HostNames, TextWrittenByHandIsTakenInThePcSetOrRefused) {
   auto pc = PcText("\xE2\x95\x94\xE2\x95\x90 \xC3\xA9\xE2\x98\xBA");  // ╔═ é☺
   ASSERT_TRUE(pc) << pc.error();

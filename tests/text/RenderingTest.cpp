@@ -2,12 +2,16 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/SessionFixture.h"
 
 namespace kestrel {
 namespace {
 
 using test::FixtureCommand;
+using test::Shows;
 using test::TextOf;
 
 constexpr Attr kLine = 0x0A, kHighlight = 0x1E, kPrompt = 0x0E;
@@ -169,6 +173,38 @@ TEST_F(RenderingTest, AnAutomaticDisplayCommandShowsItsFileInPlaceOfItsLine) {
   Command(1, FixtureCommand(5, "..\\OUTSIDE", kAutomaticHotKey));
   Render(0);
   EXPECT_EQ(Rows(3), Expected({"After", "", "Go: X"}));
+}
+
+TEST_F(RenderingTest, ADisplayFileThatIsThereButIsNoFileShowsNothingAndIsNamed) {
+  ASSERT_EQ(::mkfifo(dir.Path("TEXT/PIPE.ANS").c_str(), 0644), 0);  // nothing may wait on it
+  ASSERT_EQ(::symlink("/dev/null", dir.Path("TEXT/NULL.ANS").c_str()), 0);
+  Reset({"Pipe", "Null", "Missing", "After"});
+  Command(1, FixtureCommand(5, "PIPE", kAutomaticHotKey));
+  Command(2, FixtureCommand(40, "NULL", kAutomaticHotKey));
+  Command(3, FixtureCommand(5, "MISSING", kAutomaticHotKey));
+  Render(0);
+  EXPECT_EQ(Rows(3), Expected({"After", "", "Go: X"}));
+  ASSERT_EQ(session.unshownFiles.size(), 2u);  // a file that is not there is none of them
+  EXPECT_TRUE(session.unshownFiles[0].ends_with("PIPE.ANS: it is a FIFO (named pipe), not a regular file"))
+      << session.unshownFiles[0];
+  EXPECT_TRUE(session.unshownFiles[1].ends_with("NULL.ANS: it is a character device, not a regular file"))
+      << session.unshownFiles[1];
+
+  // Simulate text says so in the error box once the caller's screen is gone.
+  waits.clear();
+  Type("<Pause>x<Pause>x");
+  ShowMenuText(session, ".ANS");
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_TRUE(Shows(waits[0], "Go: "));
+  EXPECT_TRUE(Shows(waits[1], " Error "));
+  EXPECT_TRUE(Shows(waits[1], "cannot read PIPE.ANS: it is a FIFO (named pipe), not a regular"));
+  EXPECT_TRUE(Shows(waits[1], "file; 1 more display file could not be shown"));
+  EXPECT_EQ(windows.Depth(), 0u);
+  Reset({"After"});
+  waits.clear();
+  Type("<Pause>x");
+  ShowMenuText(session, ".ANS");
+  EXPECT_EQ(waits.size(), 1u);  // nothing to tell
 }
 
 TEST_F(RenderingTest, AKeyWaitingAfterALineEndsTheLines) {
