@@ -16,28 +16,13 @@ menus="$drive/QBBS/MENUS"
 e2e_demo "$drive"
 original="$(md5sum <"$menus/TOP.MNU")"
 
-# kestrel_pid NAME: the program started by e2e_run in session NAME.
-kestrel_pid() {
-  local shell_pid
-  shell_pid="$(e2e_tmux display-message -p -t "$1" '#{pane_pid}')"
-  pgrep -P "$shell_pid" | head -n 1
-}
-
-# start NAME: Kestrel on the demo, in its command list on TOP.MNU.
-start() {
-  e2e_run "$1" "$drive/KESTREL" "$kestrel" --drive "C=$drive"
-  e2e_wait "$1" "Hit any key to continue..."
-  e2e_keys "$1" x
-  e2e_wait "$1" "┌ Type ┬────── Data"
-}
-
 # ---- SIGHUP with an unsaved change -------------------------------------------
-start k
+e2e_run_demo k "$drive" "$kestrel"
 e2e_keys k Delete
 e2e_wait k "Erase Command (Y/N)"
 e2e_keys k y
 e2e_wait_gone k "Erase Command (Y/N)"
-pid="$(kestrel_pid k)"
+pid="$(e2e_pid k)"
 [ -n "$pid" ] || fail "no kestrel process found"
 kill -HUP "$pid"
 e2e_expect_exit k 129
@@ -52,7 +37,7 @@ cmp -s "$menus/TOP.MNU.save" "$menus/TOP.MNU" && fail "the copy does not hold th
 e2e_stop
 
 # ---- the next start tells of it ---------------------------------------------
-start k
+e2e_run_demo k "$drive" "$kestrel"
 e2e_wait k "Unsaved changes of an earlier run were kept in TOP.MNU.save."
 e2e_keys k Down
 e2e_wait_gone k "Unsaved changes of an earlier run"
@@ -62,12 +47,12 @@ e2e_stop
 rm -f "$menus/TOP.MNU.save"
 
 # ---- the terminal goes away -------------------------------------------------
-start k
+e2e_run_demo k "$drive" "$kestrel"
 e2e_keys k Delete
 e2e_wait k "Erase Command (Y/N)"
 e2e_keys k y
 e2e_wait_gone k "Erase Command (Y/N)"
-pid="$(kestrel_pid k)"
+pid="$(e2e_pid k)"
 e2e_tmux kill-session -t k
 for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
@@ -79,8 +64,8 @@ e2e_stop
 rm -f "$menus/TOP.MNU.save"
 
 # ---- SIGQUIT ------------------------------------------------------------------
-start k
-pid="$(kestrel_pid k)"
+e2e_run_demo k "$drive" "$kestrel"
+pid="$(e2e_pid k)"
 kill -QUIT "$pid"
 e2e_expect_exit k 131
 [ -f "$menus/TOP.MNU.save" ] && fail "a copy was written although nothing was changed"
