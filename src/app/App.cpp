@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include <csignal>
+#include <cstring>
+#include <string>
 
 #include "app/ExternalEditors.h"
 #include "app/MainMenu.h"
@@ -40,6 +42,14 @@ void SetupHandler(Session& session) {
   session.list.redrawAll = true;
   RedrawListRows(session);
   ShowFileNameBox(session);
+}
+
+// "SIGTERM", "SIGRTMIN+3", or "signal N" for one without a name.
+std::string SignalName(int signal) {
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX)
+    return signal == SIGRTMIN ? "SIGRTMIN" : "SIGRTMIN+" + std::to_string(signal - SIGRTMIN);
+  if (const char* name = sigabbrev_np(signal)) return std::string("SIG") + name;
+  return "signal " + std::to_string(signal);
 }
 
 // The title picture, until the key that starts the work.
@@ -177,9 +187,9 @@ void App::KeepUnsavedChanges(const std::string& why) {
 int App::EndedBy(int signal) {
   endSignal_ = signal;
   if (session_.doc.saved) return 128 + signal;
-  KeepUnsavedChanges(signal == SIGHUP    ? "the terminal went away"
-                     : signal == SIGTERM ? "kestrel was told to end (SIGTERM)"
-                                         : "kestrel was interrupted (SIGINT)");
+  KeepUnsavedChanges(signal == SIGHUP   ? std::string("the terminal went away")
+                     : signal == SIGINT ? std::string("kestrel was interrupted (SIGINT)")
+                                        : "kestrel was told to end (" + SignalName(signal) + ")");
   return 128 + signal;
 }
 

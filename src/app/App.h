@@ -25,9 +25,10 @@ class App {
   // Farewell() says why, for the terminal once full-screen mode has ended.
   int Run(const std::optional<std::string>& menu);
   const std::string& Farewell() const { return farewell_; }
-  // The signal that ended the run (a hang-up, SIGTERM, SIGINT), 0 for a
-  // normal end. Unsaved changes were written to an emergency copy first;
-  // the program should end by that signal once the terminal is given back.
+  // The signal that ended the run (a hang-up, SIGTERM, any other signal
+  // that ends without a core dump), 0 for a normal end. Unsaved changes
+  // were written to an emergency copy first; the program should end by that
+  // signal once the terminal is given back.
   int EndSignal() const { return endSignal_; }
 
   // Returns false when the program cannot go on (Farewell() says why).

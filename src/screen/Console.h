@@ -11,7 +11,8 @@
 namespace kestrel {
 
 // Thrown by a console's ReadKey and KeyWaiting when the program has to end:
-// an ending signal arrived (SIGTERM, SIGHUP, SIGINT), or the terminal went
+// an ending signal arrived (SIGTERM, SIGHUP, SIGINT, and every other signal
+// that ends a program by default without a core dump), or the terminal went
 // away (input at its end or failing), which counts as SIGHUP. The program
 // keeps what must be kept, lets the console go (which gives the terminal
 // back) and then ends by that signal. Not a std::exception: nothing that

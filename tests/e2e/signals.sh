@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# signals: a file-size limit fails a save, which is told, instead of ending
-# the program.
+# signals: every signal that ends Kestrel by default gives the terminal back
+# (its modes as before, the normal screen, the cursor shown), and those that
+# end it without a core dump keep the unsaved changes first, as SIGTERM
+# does; a file-size limit fails a save, which is told, instead of ending the
+# program.
 #   signals.sh KESTREL
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -13,6 +16,8 @@ menus="$drive/QBBS/MENUS"
 e2e_demo "$drive"
 original="$(md5sum <"$menus/TOP.MNU")"
 
+ulimit -c 0  # no core files where a signal dumps one
+
 # change NAME: erases the first command, so that the menu is unsaved.
 change() {
   e2e_keys "$1" Delete
@@ -20,6 +25,35 @@ change() {
   e2e_keys "$1" y
   e2e_wait_gone "$1" "Erase Command (Y/N)"
 }
+
+# expect_copy: the emergency copy holds the change; TOP.MNU is as it was.
+expect_copy() {
+  [ -f "$menus/TOP.MNU.save" ] || fail "no TOP.MNU.save was written ($1)"
+  cmp -s "$menus/TOP.MNU.save" "$menus/TOP.MNU" && fail "the copy does not hold the change ($1)"
+  [ "$(md5sum <"$menus/TOP.MNU")" = "$original" ] || fail "TOP.MNU itself was changed ($1)"
+  rm -f "$menus/TOP.MNU.save"
+}
+
+# ---- signals nobody named: the terminal comes back ------------------------------
+# SIGNAL, whether its default dumps core (the terminal given back from the
+# handler, nothing kept) or not (the orderly end: the changes kept).
+for entry in USR1:ends PWR:ends STKFLT:ends RTMIN+3:ends PIPE:ends TRAP:core; do
+  sig="${entry%%:*}"
+  number="$(kill -l "$sig")"
+  e2e_run_demo k "$drive" "$kestrel"
+  change k
+  pid="$(e2e_pid k)"
+  [ -n "$pid" ] || fail "no kestrel process found"
+  kill -s "$sig" "$pid"
+  e2e_expect_exit k $((128 + number))
+  if [ "${entry#*:}" = ends ]; then
+    e2e_screen k | tr -d '\n ' | grep -qF "kestrelwastoldtoend(SIG$sig)" || fail "SIG$sig is not named"
+    expect_copy "SIG$sig"
+  else
+    [ -f "$menus/TOP.MNU.save" ] && fail "a copy was written for SIG$sig, which dumps core"
+  fi
+  e2e_stop
+done
 
 # ---- a file-size limit: the save fails and says so --------------------------------
 # (1024 bytes: the changed menu has nine records of 167.)
