@@ -140,6 +140,7 @@ void App::MainLoop() {
   Session& s = session_;
   int command = code::kNone;
   for (;;) {
+    TellEndedPrints(s);
     command = command == code::kNone ? code::kEdit : ChooseCommand(s);
     s.doc.previousFileName = s.doc.fileName;
     const auto& table = DispatchTable();
@@ -186,11 +187,19 @@ void App::KeepUnsavedChanges(const std::string& why) {
 
 int App::EndedBy(int signal) {
   endSignal_ = signal;
-  if (session_.doc.saved) return 128 + signal;
-  KeepUnsavedChanges(signal == SIGHUP   ? std::string("the terminal went away")
-                     : signal == SIGINT ? std::string("kestrel was interrupted (SIGINT)")
-                                        : "kestrel was told to end (" + SignalName(signal) + ")");
+  if (!session_.doc.saved)
+    KeepUnsavedChanges(signal == SIGHUP   ? std::string("the terminal went away")
+                       : signal == SIGINT ? std::string("kestrel was interrupted (SIGINT)")
+                                          : "kestrel was told to end (" + SignalName(signal) + ")");
+  TellPrintsAtEnd(std::chrono::milliseconds::zero());  // no waiting on the way out
   return 128 + signal;
+}
+
+void App::TellPrintsAtEnd(std::chrono::milliseconds bound) {
+  for (const std::string& said : session_.printJobs.Finish(bound)) {
+    if (!farewell_.empty()) farewell_ += "\n";
+    farewell_ += "kestrel: " + said;
+  }
 }
 
 int App::Run(const std::optional<std::string>& menu) {
@@ -213,6 +222,9 @@ int App::Run(const std::optional<std::string>& menu) {
   screen.SetCursor(1, 21);
   screen.SetCursorShape(CursorShape::Normal);
   (void)session_.dos.SetCurrentDirectory(session_.startDirectory);
+  // A printing command gets a moment to finish; what it says is told after
+  // the screen.
+  TellPrintsAtEnd(std::chrono::seconds(2));
   return 0;
 }
 

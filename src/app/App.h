@@ -2,6 +2,7 @@
 // quit sequence.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -42,6 +43,9 @@ class App {
   bool QuitSequence();
   // The run was cut short by `signal`: keeps the unsaved changes.
   int EndedBy(int signal);
+  // Adds to the farewell what became of the printing commands still running
+  // (waited for up to `bound`).
+  void TellPrintsAtEnd(std::chrono::milliseconds bound);
   // The farewell saying `why`, after the unsaved changes were written to an
   // emergency copy (when there are any).
   void KeepUnsavedChanges(const std::string& why);

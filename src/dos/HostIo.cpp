@@ -140,16 +140,27 @@ int Spawn(const std::vector<std::string>& argv, const std::string& directory,
   return error;
 }
 
-ChildEnd WaitForChild(pid_t pid) {
+namespace {
+
+// Waits for `pid` (options 0) or looks at it (WNOHANG); nothing while it runs.
+std::optional<ChildEnd> Reap(pid_t pid, int options) {
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return {};
+  pid_t got;
+  while ((got = ::waitpid(pid, &status, options)) < 0) {
+    if (errno != EINTR) return ChildEnd{};
   }
+  if (got == 0) return std::nullopt;
   ChildEnd end;
   end.waited = true;
   if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
   return end;
 }
+
+}  // namespace
+
+ChildEnd WaitForChild(pid_t pid) { return *Reap(pid, 0); }
+
+std::optional<ChildEnd> ChildEnded(pid_t pid) { return Reap(pid, WNOHANG); }
 
 }  // namespace kestrel::hostio

@@ -42,6 +42,14 @@ class Console {
   // for the other program's screen to start with (the PC program wrote it
   // on the screen they shared).
   virtual void PrintLine(std::string_view text) = 0;
+
+  // For a wait outside the console (a printer that takes its time): a
+  // descriptor that turns readable when a signal arrives (-1: none), and the
+  // ending signal that has arrived (0: none), which also takes what the
+  // descriptor said. The waiter stops and the program ends by that signal
+  // (throwing ConsoleEnded) as at a key.
+  virtual int SignalFd() const { return -1; }
+  virtual int EndingSignal() { return 0; }
 };
 
 }  // namespace kestrel

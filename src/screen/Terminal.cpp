@@ -664,6 +664,13 @@ void TerminalConsole::Resume() {
   // back what the other program's time showed (not a frame of that first).
 }
 
+int TerminalConsole::SignalFd() const { return impl_->signals.WakeFd(); }
+
+int TerminalConsole::EndingSignal() {
+  impl_->signals.Drain();  // what else came (a resize, a stop) waits in its flag
+  return impl_->signals.Pending();
+}
+
 void TerminalConsole::Present() { impl_->Present(); }
 
 ColorDepth TerminalConsole::Colors() const { return impl_->writer->Depth(); }

@@ -58,6 +58,8 @@ class TerminalConsole : public Console {
   void Suspend() override;
   void PrintLine(std::string_view text) override;
   void Resume() override;
+  int SignalFd() const override;
+  int EndingSignal() override;
 
   // Sends what changed on the screen since the last frame (ReadKey does this
   // before it waits).

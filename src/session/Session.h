@@ -12,6 +12,7 @@
 #include "commands/ReplaceState.h"
 #include "config/BbsConfig.h"
 #include "dos/Dos.h"
+#include "dos/Printer.h"
 #include "dos/Shell.h"
 #include "menu/MenuDocument.h"
 #include "screen/PullDownMenu.h"
@@ -47,6 +48,8 @@ struct Session {
   // empty: no printer, which a listing says).
   Shell shell{std::string("/bin/sh")};
   std::string printerDestination;
+  // The printing commands still running after their print (see Dumps.h).
+  PrintJobs printJobs;
 
   PullDownMenu mainMenu;
   PullDownMenu typePicker;

@@ -733,8 +733,9 @@ TEST_F(DosTest, ADiskThatFillsUpMidWriteKeepsTheOldFile) {
     if (written.error() != "cannot write menus\\TOP.MNU: File too large") ::_exit(2);
     // A program started from here has the signal's default action again
     // (bit 25 of its SigIgn mask, the lowest of the seventh hex digit, clear).
+    PrintJobs jobs;
     const Printer unignored("|! grep -q 'SigIgn:.*[13579bdf][0-9a-f]\\{6\\}$' /proc/self/status");
-    if (!unignored.Print({""})) ::_exit(4);
+    if (!unignored.Print({""}, jobs)) ::_exit(4);
     ::_exit(0);
   }
   int status = 0;

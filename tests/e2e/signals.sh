@@ -3,7 +3,8 @@
 # (its modes as before, the normal screen, the cursor shown), and those that
 # end it without a core dump keep the unsaved changes first, as SIGTERM
 # does; a file-size limit fails a save, which is told, instead of ending the
-# program.
+# program; a printing command that never ends holds nothing, and a printer
+# that takes nothing does not keep an ending signal from being acted on.
 #   signals.sh KESTREL
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -73,6 +74,47 @@ e2e_expect_exit k 0
 [ "$(md5sum <"$menus/TOP.MNU")" = "$original" ] || fail "TOP.MNU was changed by the failed save"
 leftover="$(find "$menus" -name '.TOP.MNU.kestrel-*')"
 [ -z "$leftover" ] || fail "the save left $leftover"
+e2e_stop
+
+# ---- a printing command that never ends ----------------------------------------
+pidfile="$E2E_TMP/printer.pid"
+e2e_run_demo k "$drive" "$kestrel" --printer "|echo \$\$ > '$pidfile'; exec sleep 100000"
+change k
+e2e_keys k Escape
+e2e_wait k "║ File     Commands"
+e2e_keys k d m
+e2e_wait k "Menu dump"               # the dump is over, the command goes on
+e2e_keys k Escape                     # and the editor takes keys again
+e2e_wait_gone k "Menu dump"
+e2e_keys k f
+e2e_wait k "Save"
+printer="$(cat "$pidfile")"
+kill -0 "$printer" || fail "the printing command is not running"
+kill -TERM "$(e2e_pid k)"
+e2e_expect_exit k 143
+expect_copy "SIGTERM after a print"
+kill "$printer"
+e2e_stop
+
+# ---- a printer that takes nothing: SIGTERM is acted on meanwhile -----------------
+# A FIFO whose reader (this script) never reads, its pipe full: every write
+# waits.
+fifo="$E2E_TMP/lp0"
+mkfifo "$fifo"
+exec 3<>"$fifo"
+timeout 1 cat /dev/zero >&3
+e2e_run_demo k "$drive" "$kestrel" --printer "$fifo"
+change k
+e2e_keys k Escape
+e2e_wait k "║ File     Commands"
+e2e_keys k d m
+sleep 1
+kill -TERM "$(e2e_pid k)"
+# (well before the printer's own ten seconds are up)
+e2e_wait k "<- tty" 4
+e2e_expect_exit k 143
+expect_copy "SIGTERM while printing"
+exec 3<&-
 e2e_stop
 
 echo "signals: all passed"
