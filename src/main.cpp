@@ -72,6 +72,9 @@ int AfterOutput(int status) {
 int main(int argc, char** argv) {
   using namespace kestrel;
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // A file-size limit makes a write fail, which is told; it never ends the
+  // program with a document unsaved and a temporary file left behind.
+  IgnoreFileSizeSignal();
   // "kestrel check ...": work without the screen. The editor's own command
   // line stays as it always was; a menu named like a subcommand opens with
   // "kestrel -- check" or "kestrel CHECK.MNU".

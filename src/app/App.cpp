@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include <csignal>
+#include <cstring>
+#include <string>
 
 #include "app/ExternalEditors.h"
 #include "app/MainMenu.h"
@@ -40,6 +42,14 @@ void SetupHandler(Session& session) {
   session.list.redrawAll = true;
   RedrawListRows(session);
   ShowFileNameBox(session);
+}
+
+// "SIGTERM", "SIGRTMIN+3", or "signal N" for one without a name.
+std::string SignalName(int signal) {
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX)
+    return signal == SIGRTMIN ? "SIGRTMIN" : "SIGRTMIN+" + std::to_string(signal - SIGRTMIN);
+  if (const char* name = sigabbrev_np(signal)) return std::string("SIG") + name;
+  return "signal " + std::to_string(signal);
 }
 
 // The title picture, until the key that starts the work.
@@ -130,6 +140,7 @@ void App::MainLoop() {
   Session& s = session_;
   int command = code::kNone;
   for (;;) {
+    TellEndedPrints(s);
     command = command == code::kNone ? code::kEdit : ChooseCommand(s);
     s.doc.previousFileName = s.doc.fileName;
     const auto& table = DispatchTable();
@@ -176,11 +187,19 @@ void App::KeepUnsavedChanges(const std::string& why) {
 
 int App::EndedBy(int signal) {
   endSignal_ = signal;
-  if (session_.doc.saved) return 128 + signal;
-  KeepUnsavedChanges(signal == SIGHUP    ? "the terminal went away"
-                     : signal == SIGTERM ? "kestrel was told to end (SIGTERM)"
-                                         : "kestrel was interrupted (SIGINT)");
+  if (!session_.doc.saved)
+    KeepUnsavedChanges(signal == SIGHUP   ? std::string("the terminal went away")
+                       : signal == SIGINT ? std::string("kestrel was interrupted (SIGINT)")
+                                          : "kestrel was told to end (" + SignalName(signal) + ")");
+  TellPrintsAtEnd(std::chrono::milliseconds::zero());  // no waiting on the way out
   return 128 + signal;
+}
+
+void App::TellPrintsAtEnd(std::chrono::milliseconds bound) {
+  for (const std::string& said : session_.printJobs.Finish(bound)) {
+    if (!farewell_.empty()) farewell_ += "\n";
+    farewell_ += "kestrel: " + said;
+  }
 }
 
 int App::Run(const std::optional<std::string>& menu) {
@@ -203,6 +222,9 @@ int App::Run(const std::optional<std::string>& menu) {
   screen.SetCursor(1, 21);
   screen.SetCursorShape(CursorShape::Normal);
   (void)session_.dos.SetCurrentDirectory(session_.startDirectory);
+  // A printing command gets a moment to finish; what it says is told after
+  // the screen.
+  TellPrintsAtEnd(std::chrono::seconds(2));
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // quit sequence.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -25,9 +26,10 @@ class App {
   // Farewell() says why, for the terminal once full-screen mode has ended.
   int Run(const std::optional<std::string>& menu);
   const std::string& Farewell() const { return farewell_; }
-  // The signal that ended the run (a hang-up, SIGTERM, SIGINT), 0 for a
-  // normal end. Unsaved changes were written to an emergency copy first;
-  // the program should end by that signal once the terminal is given back.
+  // The signal that ended the run (a hang-up, SIGTERM, any other signal
+  // that ends without a core dump), 0 for a normal end. Unsaved changes
+  // were written to an emergency copy first; the program should end by that
+  // signal once the terminal is given back.
   int EndSignal() const { return endSignal_; }
 
   // Returns false when the program cannot go on (Farewell() says why).
@@ -41,6 +43,9 @@ class App {
   bool QuitSequence();
   // The run was cut short by `signal`: keeps the unsaved changes.
   int EndedBy(int signal);
+  // Adds to the farewell what became of the printing commands still running
+  // (waited for up to `bound`).
+  void TellPrintsAtEnd(std::chrono::milliseconds bound);
   // The farewell saying `why`, after the unsaved changes were written to an
   // emergency copy (when there are any).
   void KeepUnsavedChanges(const std::string& why);

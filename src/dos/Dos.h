@@ -231,4 +231,10 @@ class Dos {
   std::string currentDirectory_;
 };
 
+// A write past the file-size limit (ulimit -f) fails with EFBIG, told as any
+// failed write is, instead of ending the program by SIGXFSZ: called once at
+// the start. A signal that was ignored already stays so; otherwise the
+// programs started from here get its default action back.
+void IgnoreFileSizeSignal();
+
 }  // namespace kestrel

@@ -9,6 +9,25 @@
 #include <cstring>
 #include <ctime>
 
+#include "dos/Dos.h"
+
+namespace kestrel {
+namespace {
+
+// Whether IgnoreFileSizeSignal changed SIGXFSZ from its default action.
+bool g_fileSizeSignalIgnored = false;
+
+}  // namespace
+
+void IgnoreFileSizeSignal() {
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  if (sigaction(SIGXFSZ, &ignore, &old) == 0 && old.sa_handler != SIG_IGN) g_fileSizeSignalIgnored = true;
+}
+
+}  // namespace kestrel
+
 namespace kestrel::hostio {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
@@ -105,7 +124,10 @@ int Spawn(const std::vector<std::string>& argv, const std::string& directory,
   if (error == 0 && !directory.empty()) {
     error = posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   }
-  if (error == 0) error = posix_spawnattr_setsigdefault(&attributes, &defaults);
+  // What the program ignores for itself only, the child gets as it was.
+  sigset_t childDefaults = defaults;
+  if (g_fileSizeSignalIgnored) sigaddset(&childDefaults, SIGXFSZ);
+  if (error == 0) error = posix_spawnattr_setsigdefault(&attributes, &childDefaults);
   if (error == 0) error = posix_spawnattr_setsigmask(&attributes, &mask);
   if (error == 0) {
     error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
@@ -118,16 +140,27 @@ int Spawn(const std::vector<std::string>& argv, const std::string& directory,
   return error;
 }
 
-ChildEnd WaitForChild(pid_t pid) {
+namespace {
+
+// Waits for `pid` (options 0) or looks at it (WNOHANG); nothing while it runs.
+std::optional<ChildEnd> Reap(pid_t pid, int options) {
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return {};
+  pid_t got;
+  while ((got = ::waitpid(pid, &status, options)) < 0) {
+    if (errno != EINTR) return ChildEnd{};
   }
+  if (got == 0) return std::nullopt;
   ChildEnd end;
   end.waited = true;
   if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
   return end;
 }
+
+}  // namespace
+
+ChildEnd WaitForChild(pid_t pid) { return *Reap(pid, 0); }
+
+std::optional<ChildEnd> ChildEnded(pid_t pid) { return Reap(pid, WNOHANG); }
 
 }  // namespace kestrel::hostio

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,5 +84,7 @@ struct ChildEnd {
 
 // Waits for `pid` to end, retrying EINTR.
 ChildEnd WaitForChild(pid_t pid);
+// The same without waiting: nothing while `pid` is still running.
+std::optional<ChildEnd> ChildEnded(pid_t pid);
 
 }  // namespace kestrel::hostio

@@ -11,13 +11,21 @@ namespace {
 constexpr std::size_t kLongestPrintedLine = 255;
 
 void Print(Session& session, const std::vector<std::string>& lines) {
+  TellEndedPrints(session);
   if (lines.empty()) return;
   const std::string& destination = session.printerDestination;
-  if (auto printed = Printer(destination, PrinterLineEnd(destination)).Print(lines); !printed)
-    ErrorBox(session.ui, printed.error());
+  Console& console = session.ui.console;
+  const EndWatch watch{console.SignalFd(), [&console] { return console.EndingSignal() != 0; }};
+  const auto printed = Printer(destination, PrinterLineEnd(destination)).Print(lines, session.printJobs, watch);
+  if (const int signal = console.EndingSignal()) throw ConsoleEnded{signal};
+  if (!printed) ErrorBox(session.ui, printed.error());
 }
 
 }  // namespace
+
+void TellEndedPrints(Session& session) {
+  for (const std::string& failure : session.printJobs.Collect()) ErrorBox(session.ui, failure);
+}
 
 void PrintMenuDump(Session& session) {
   Print(session, MenuDumpLines(session.doc, ShownName(session.doc.fileName)));

@@ -11,7 +11,8 @@
 namespace kestrel {
 
 // Thrown by a console's ReadKey and KeyWaiting when the program has to end:
-// an ending signal arrived (SIGTERM, SIGHUP, SIGINT), or the terminal went
+// an ending signal arrived (SIGTERM, SIGHUP, SIGINT, and every other signal
+// that ends a program by default without a core dump), or the terminal went
 // away (input at its end or failing), which counts as SIGHUP. The program
 // keeps what must be kept, lets the console go (which gives the terminal
 // back) and then ends by that signal. Not a std::exception: nothing that
@@ -41,6 +42,14 @@ class Console {
   // for the other program's screen to start with (the PC program wrote it
   // on the screen they shared).
   virtual void PrintLine(std::string_view text) = 0;
+
+  // For a wait outside the console (a printer that takes its time): a
+  // descriptor that turns readable when a signal arrives (-1: none), and the
+  // ending signal that has arrived (0: none), which also takes what the
+  // descriptor said. The waiter stops and the program ends by that signal
+  // (throwing ConsoleEnded) as at a key.
+  virtual int SignalFd() const { return -1; }
+  virtual int EndingSignal() { return 0; }
 };
 
 }  // namespace kestrel

@@ -42,6 +42,82 @@ std::chrono::milliseconds EscapeDelay() {
   return KeyDecoder::kAltWindow;
 }
 
+// ---- Which signal does what ------------------------------------------------
+// Every signal whose default action ends the program is taken, so that none
+// leaves the terminal raw, on the alternate screen, the cursor hidden. The
+// rule decides, not a list of the signals that end: whatever is not named
+// below as ignored, stopping or continuing by default ends by default, so a
+// signal nobody thought of (the real-time ones, SIGPWR, SIGSTKFLT, ...) is
+// covered too. Of those:
+//  - the ones whose default dumps core (a crash, SIGQUIT, SIGTRAP, a limit
+//    exceeded) are fatal: the terminal is given back from the handler and
+//    the signal takes its course at once (it may have come from a fault
+//    that nothing after it could survive);
+//  - the others (SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGALRM, SIGPIPE sent
+//    from outside, SIGPWR, the real-time signals, ...) are a request to end:
+//    the console ends the program the orderly way (unsaved changes kept,
+//    the terminal given back), which then ends by the signal.
+// A signal ignored when the program started (nohup, or the program's own
+// choice, as for SIGXFSZ) stays ignored.
+
+enum class SignalRole { Ending, Fatal, Resize, Stop, Continue, Untouched };
+
+SignalRole RoleOf(int sig) {
+  switch (sig) {
+    case SIGKILL:
+    case SIGSTOP:  // cannot be caught
+    case SIGCHLD:
+    case SIGURG:  // ignored by default
+    case SIGTTIN:
+    case SIGTTOU:  // stop by default, and only a program in the background
+      return SignalRole::Untouched;
+    case SIGWINCH:  // ignored by default: the size is looked at again
+      return SignalRole::Resize;
+    case SIGTSTP:
+      return SignalRole::Stop;
+    case SIGCONT:
+      return SignalRole::Continue;
+    case SIGQUIT:
+    case SIGILL:
+    case SIGTRAP:
+    case SIGABRT:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGSEGV:
+    case SIGXCPU:
+    case SIGXFSZ:
+    case SIGSYS:
+      return SignalRole::Fatal;
+    default:
+      return SignalRole::Ending;
+  }
+}
+
+// The handlers of a set of signals, as they were before they were taken.
+class TakenSignals {
+ public:
+  // Installs `action` for every signal that `wanted` picks, unless it is
+  // ignored now; signals the C library keeps for itself are left alone.
+  template <typename Wanted>
+  void Take(Wanted wanted, const struct sigaction& action) {
+    for (int sig = 1; sig < NSIG; ++sig) {
+      installed_[sig] = false;
+      if (!wanted(RoleOf(sig)) || sigaction(sig, nullptr, &old_[sig]) != 0) continue;
+      installed_[sig] = old_[sig].sa_handler != SIG_IGN && sigaction(sig, &action, nullptr) == 0;
+    }
+  }
+  void GiveBack() {
+    for (int sig = 1; sig < NSIG; ++sig)
+      if (installed_[sig]) sigaction(sig, &old_[sig], nullptr);
+    installed_.fill(false);
+  }
+  bool Installed(int sig) const { return sig > 0 && sig < NSIG && installed_[sig]; }
+
+ private:
+  std::array<struct sigaction, NSIG> old_{};
+  std::array<bool, NSIG> installed_{};
+};
+
 // ---- Ending signals -------------------------------------------------------
 // The handler only notes the signal and wakes the blocking read through a
 // pipe; the console restores the terminal outside the handler, then ends the
@@ -50,8 +126,6 @@ std::chrono::milliseconds EscapeDelay() {
 // asked from outside (SIGTSTP: the console gives the terminal back, then
 // stops) and the continue after any stop (SIGCONT: raw modes and the whole
 // screen again, whatever the shell did to the terminal meanwhile).
-
-constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 
 volatile std::sig_atomic_t g_pendingSignal = 0;
 volatile std::sig_atomic_t g_resized = 0;
@@ -102,20 +176,15 @@ class EndingSignals {
     struct sigaction action {};
     action.sa_handler = OnEndingSignal;
     sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < kEndingSignals.size(); ++i) {
-      sigaction(kEndingSignals[i], nullptr, &old_[i]);
-      // A signal ignored when we started (nohup) stays ignored.
-      installed_[i] = old_[i].sa_handler != SIG_IGN;
-      if (installed_[i]) sigaction(kEndingSignals[i], &action, nullptr);
-    }
+    handlers_.Take([](SignalRole role) { return role != SignalRole::Fatal && role != SignalRole::Untouched; },
+                action);
     taken_ = true;
     return true;
   }
 
   void Release() {
     if (!taken_) return;
-    for (size_t i = 0; i < kEndingSignals.size(); ++i)
-      if (installed_[i]) sigaction(kEndingSignals[i], &old_[i], nullptr);
+    handlers_.GiveBack();
     g_wakeFd = -1;
     close(pipe_[0]);
     close(pipe_[1]);
@@ -143,20 +212,17 @@ class EndingSignals {
   // While another program has the terminal, a stop (Ctrl-Z there) stops the
   // whole job as it always does, this process included.
   void StopByDefault(bool byDefault) {
-    for (size_t i = 0; i < kEndingSignals.size(); ++i) {
-      if (kEndingSignals[i] != SIGTSTP || !installed_[i]) continue;
-      struct sigaction action {};
-      action.sa_handler = byDefault ? SIG_DFL : OnEndingSignal;
-      sigemptyset(&action.sa_mask);
-      sigaction(SIGTSTP, &action, nullptr);
-    }
+    if (!handlers_.Installed(SIGTSTP)) return;
+    struct sigaction action {};
+    action.sa_handler = byDefault ? SIG_DFL : OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
   }
   bool TakeContinued() { return taken_ && Take(g_continued); }
 
  private:
   std::array<int, 2> pipe_{-1, -1};
-  std::array<struct sigaction, kEndingSignals.size()> old_{};
-  std::array<bool, kEndingSignals.size()> installed_{};
+  TakenSignals handlers_;
   bool taken_ = false;
 };
 
@@ -167,9 +233,6 @@ class EndingSignals {
 // leave the alternate screen and show the cursor, puts back the terminal
 // modes saved at the start, and lets the signal take its course (SA_RESETHAND
 // has made its action the default again; a core dump still happens).
-
-constexpr std::array kFatalSignals = {SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGUSR1,
-                                      SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS};
 
 struct FatalRestore {
   volatile std::sig_atomic_t armed = 0;
@@ -209,11 +272,7 @@ class FatalSignals {
     action.sa_handler = OnFatalSignal;
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-      sigaction(kFatalSignals[i], nullptr, &old_[i]);
-      installed_[i] = old_[i].sa_handler != SIG_IGN;
-      if (installed_[i]) sigaction(kFatalSignals[i], &action, nullptr);
-    }
+    handlers_.Take([](SignalRole role) { return role == SignalRole::Fatal; }, action);
     g_fatal.armed = 1;
     taken_ = true;
   }
@@ -224,14 +283,12 @@ class FatalSignals {
   void Release() {
     if (!taken_) return;
     g_fatal.armed = 0;
-    for (size_t i = 0; i < kFatalSignals.size(); ++i)
-      if (installed_[i]) sigaction(kFatalSignals[i], &old_[i], nullptr);
+    handlers_.GiveBack();
     taken_ = false;
   }
 
  private:
-  std::array<struct sigaction, kFatalSignals.size()> old_{};
-  std::array<bool, kFatalSignals.size()> installed_{};
+  TakenSignals handlers_;
   bool taken_ = false;
 };
 
@@ -605,6 +662,13 @@ void TerminalConsole::Resume() {
   t.fatal.Arm(true);
   // The whole screen goes out at the next present, once the caller has put
   // back what the other program's time showed (not a frame of that first).
+}
+
+int TerminalConsole::SignalFd() const { return impl_->signals.WakeFd(); }
+
+int TerminalConsole::EndingSignal() {
+  impl_->signals.Drain();  // what else came (a resize, a stop) waits in its flag
+  return impl_->signals.Pending();
 }
 
 void TerminalConsole::Present() { impl_->Present(); }

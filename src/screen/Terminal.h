@@ -24,12 +24,16 @@ struct TerminalOptions {
   std::FILE* input = nullptr;   // nullptr: stdin
   std::FILE* output = nullptr;  // nullptr: stdout
   std::string type;             // terminfo name; empty: $TERM
-  // SIGTERM, SIGHUP and SIGINT make ReadKey and KeyWaiting throw
-  // ConsoleEnded (the handler only notes them); the fatal signals (SIGQUIT,
-  // SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) give the terminal back from
-  // the handler and then take their course; SIGWINCH makes the console look
-  // at the terminal's size again. Only one console at a time catches them;
-  // one that does not looks at the size before each frame.
+  // Every signal whose default action ends the program is caught. Those
+  // that end it without a core dump (SIGTERM, SIGHUP, SIGINT, SIGUSR1,
+  // SIGPWR, the real-time signals, ...) make ReadKey and KeyWaiting throw
+  // ConsoleEnded (the handler only notes them); the fatal ones, whose
+  // default dumps core (SIGQUIT, SIGSEGV, SIGABRT, SIGTRAP, ...), give the
+  // terminal back from the handler and then take their course; SIGWINCH
+  // makes the console look at the terminal's size again; SIGTSTP and SIGCONT
+  // give the terminal back for a stop and take it again. Only one console at
+  // a time catches them; one that does not looks at the size before each
+  // frame.
   bool catchSignals = true;
   // A fixed size, for output that is not a terminal; 0: the terminal's own.
   int rows = 0, columns = 0;
@@ -54,6 +58,8 @@ class TerminalConsole : public Console {
   void Suspend() override;
   void PrintLine(std::string_view text) override;
   void Resume() override;
+  int SignalFd() const override;
+  int EndingSignal() override;
 
   // Sends what changed on the screen since the last frame (ReadKey does this
   // before it waits).

@@ -14,6 +14,7 @@
 #include "config/BbsConfig.h"
 #include "dos/Dos.h"
 #include "dos/EditLock.h"
+#include "dos/Printer.h"
 #include "dos/Shell.h"
 #include "menu/MenuDocument.h"
 #include "screen/PullDownMenu.h"
@@ -52,6 +53,8 @@ struct Session {
   // empty: no printer, which a listing says).
   Shell shell{std::string("/bin/sh")};
   std::string printerDestination;
+  // The printing commands still running after their print (see Dumps.h).
+  PrintJobs printJobs;
 
   PullDownMenu mainMenu;
   PullDownMenu typePicker;

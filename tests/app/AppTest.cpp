@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "app/MainMenu.h"
 #include "config/ConfigBbsLayout.h"
@@ -13,6 +15,7 @@
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
 #include "support/AppFixture.h"
+#include "support/TellingCommand.h"
 
 namespace kestrel {
 namespace {
@@ -148,6 +151,35 @@ TEST_F(AppTest, TheDumpMenuPrintsAndAFailingPrinterLeavesTheProgramGoingOn) {
   EXPECT_TRUE(Shows("cannot print to " + dir.Path("nowhere/listing.txt").substr(0, 30)));
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_FALSE(dir.Has("nowhere"));
+}
+
+TEST_F(AppTest, APrintingCommandThatGoesOnIsToldOfAtTheNextPassOrLeftAtTheEnd) {
+  // It fails while the operator is in the command list: the error box says
+  // so once the main menu comes back.
+  {
+    test::TellingCommand command(dir);
+    State().printerDestination = command.Destination();
+    bool ended = false;
+    console.OnWait([&] {
+      waits.push_back(screen);
+      if (!std::exchange(ended, true)) command.End(SIGKILL);
+    });
+    EXPECT_EQ(Run("x<Esc>dm<Pause><Esc><Esc><Esc><Pause>xfq"), 0);
+    EXPECT_EQ(MessageAtWait(), "cannot print to " + command.Destination() +
+                                   ": the command was ended by signal 9 Press any key");
+    EXPECT_EQ(console.KeysLeft(), 0u);
+    EXPECT_EQ(app->Farewell(), "");
+  }
+  // Still running at the end: a bounded wait, then it is left, and said so.
+  test::TellingCommand command(dir);
+  app = std::make_unique<App>(ui, dos);
+  State().printerDestination = command.Destination();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run("x<Esc>dm<Esc>fq"), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+  EXPECT_EQ(app->Farewell(),
+            "kestrel: the printing command " + command.Destination() + " was still running; it was left to finish");
+  EXPECT_FALSE(command.Ended());
 }
 
 TEST_F(AppTest, QuitWithoutChangesEndsAtOnce) {

@@ -17,6 +17,7 @@
 
 #include "dos/DosPath.h"
 #include "dos/HostNames.h"
+#include "dos/Printer.h"
 #include "support/TempDir.h"
 
 namespace kestrel {
@@ -733,21 +734,28 @@ TEST_F(DosTest, NamesTypedInThePcSetAreUtf8OnTheHost) {
 TEST_F(DosTest, ADiskThatFillsUpMidWriteKeepsTheOldFile) {
   // A file-size limit makes the write fail part way, as a full disk does,
   // and works for root too. It is set in a child process, which reports
-  // through its exit code.
+  // through its exit code; the limit's signal must not end it.
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_DFL);
+    IgnoreFileSizeSignal();
     struct rlimit limit {16, 16};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
     Result<void> written = dos.WriteFileAtomic("menus\\TOP.MNU", std::string(100000, 'x'));
     if (written) ::_exit(1);
-    ::_exit(written.error() == "cannot write menus\\TOP.MNU: File too large" ? 0 : 2);
+    if (written.error() != "cannot write menus\\TOP.MNU: File too large") ::_exit(2);
+    // A program started from here has the signal's default action again
+    // (bit 25 of its SigIgn mask, the lowest of the seventh hex digit, clear).
+    PrintJobs jobs;
+    const Printer unignored("|! grep -q 'SigIgn:.*[13579bdf][0-9a-f]\\{6\\}$' /proc/self/status");
+    if (!unignored.Print({""}, jobs)) ::_exit(4);
+    ::_exit(0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write succeeded, 2: wrong message";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write succeeded, 2: wrong message, 4: SIGXFSZ ignored in a child";
   EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/TOP.MNU"), "top menu");
   EXPECT_EQ(tree.Names("bbs/QBBS/MENUS"),
             (Names{".hidden.mnu", "Art", "NOTES.TXT", "OLD.MNU", "Sub.Mnu", "TOP.MNU",

@@ -1,9 +1,13 @@
 #include "dumps/Dumps.h"
 
+#include <chrono>
+#include <csignal>
+
 #include "app/App.h"
 #include "app/MainMenu.h"
 #include "dumps/DumpListings.h"
 #include "support/SessionFixture.h"
+#include "support/TellingCommand.h"
 
 namespace kestrel {
 namespace {
@@ -91,6 +95,26 @@ TEST_F(DumpsTest, AFailingPrinterIsToldAndTheDocumentStays) {
   EXPECT_FALSE(Doc().saved);
   EXPECT_EQ(Doc().commandCount, before.commandCount);
   EXPECT_EQ(Doc().Command(1).data, before.Command(1).data);
+}
+
+TEST_F(DumpsTest, APrintingCommandThatGoesOnIsLeftRunningAndItsFailureToldAtTheNextPrint) {
+  Commands(1);
+  test::TellingCommand hanging(dir);
+  session.printerDestination = hanging.Destination();
+  const auto start = std::chrono::steady_clock::now();
+  PrintMenuDump(session);  // back at once, and nothing to tell (no key is read)
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(session.printJobs.Running(), 1u);
+
+  hanging.End(SIGKILL);
+  session.printerDestination = dir.Path("listing.txt");
+  Type("<Pause>x");
+  PrintMenuDump(session);
+  EXPECT_EQ(MessageAtWait(), "cannot print to " + hanging.Destination() +
+                                 ": the command was ended by signal 9 Press any key");
+  EXPECT_EQ(dir.Read("listing.txt"), Joined(MenuDumpLines(Doc(), "MAIN.MNU"), "\n"));  // printed all the same
+  EXPECT_EQ(session.printJobs.Running(), 0u);
+  EXPECT_EQ(windows.Depth(), 0u);
 }
 
 }  // namespace

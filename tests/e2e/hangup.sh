@@ -16,11 +16,8 @@ menus="$drive/QBBS/MENUS"
 e2e_demo "$drive"
 original="$(md5sum <"$menus/TOP.MNU")"
 
-# start NAME: Kestrel on the demo, in its command list on TOP.MNU.
-start() { e2e_demo_list "$1" "$kestrel" "$drive"; }
-
 # ---- SIGHUP with an unsaved change -------------------------------------------
-start k
+e2e_run_demo k "$drive" "$kestrel"
 e2e_keys k Delete
 e2e_wait k "Erase Command (Y/N)"
 e2e_keys k y
@@ -40,7 +37,7 @@ cmp -s "$menus/TOP.MNU.save" "$menus/TOP.MNU" && fail "the copy does not hold th
 e2e_stop
 
 # ---- the next start tells of it ---------------------------------------------
-start k
+e2e_run_demo k "$drive" "$kestrel"
 e2e_wait k "Unsaved changes of an earlier run were kept in TOP.MNU.save."
 e2e_keys k Down
 e2e_wait_gone k "Unsaved changes of an earlier run"
@@ -50,7 +47,7 @@ e2e_stop
 rm -f "$menus/TOP.MNU.save"
 
 # ---- the terminal goes away -------------------------------------------------
-start k
+e2e_run_demo k "$drive" "$kestrel"
 e2e_keys k Delete
 e2e_wait k "Erase Command (Y/N)"
 e2e_keys k y
@@ -67,7 +64,7 @@ e2e_stop
 rm -f "$menus/TOP.MNU.save"
 
 # ---- SIGQUIT ------------------------------------------------------------------
-start k
+e2e_run_demo k "$drive" "$kestrel"
 pid="$(e2e_pid k)"
 kill -QUIT "$pid"
 e2e_expect_exit k 131

@@ -18,15 +18,19 @@
 #   e2e_resize NAME COLS ROWS
 #   e2e_run NAME DIR COMMAND... run COMMAND in DIR in session NAME; when it
 #                               ends the pane shows "exit STATUS" and the tty
+#   e2e_run_demo NAME DRIVE COMMAND...  e2e_run of COMMAND (Kestrel and its
+#                               options) on the demo copy at DRIVE (e2e_demo),
+#                               as drive C:, past the title to the command
+#                               list of TOP.MNU
+#   e2e_pid NAME                the process of the program e2e_run started
 #   e2e_expect_exit NAME STATUS wait for that end; fails unless the status is
-#                               STATUS and the terminal was left sane
+#                               STATUS and the terminal was left sane: its
+#                               modes as before (stty -g), the normal screen,
+#                               the cursor shown
 #   e2e_wait_cursor NAME COL ROW  wait until the cursor stands there (1-based):
 #                               the program is waiting in that field
 #   e2e_demo DIR                a copy of the bundled demo installation in DIR,
 #                               to be drive C: (start Kestrel in DIR/KESTREL)
-#   e2e_demo_list NAME KESTREL DIR  KESTREL run (e2e_run) on the demo copy in
-#                               DIR, past the title, in its command list
-#   e2e_pid NAME                the process that e2e_run started in NAME
 #   e2e_stop                    kill the tmux server (also done on exit)
 #   fail MESSAGE                report, show the pane, exit 1
 #
@@ -209,14 +213,31 @@ e2e_run() {
   local runner="$E2E_TMP/run-$name.sh"
   {
     printf 'cd %q || exit 1\n' "$dir"
+    echo 'modes="$(stty -g)"'
     printf '%q ' "$@"
     printf '\n'
     echo 'echo "exit $?"'
+    echo '[ "$(stty -g)" = "$modes" ] && echo "modes as before" || echo "modes changed"'
     echo "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' '"
     echo 'echo "<- tty"'
     echo 'sleep 60'
   } >"$runner"
   e2e_start "$name" sh "$runner"
+}
+
+e2e_run_demo() {
+  local name="$1" drive="$2"
+  shift 2
+  e2e_run "$name" "$drive/KESTREL" "$@" --drive "C=$drive"
+  e2e_wait "$name" "Hit any key to continue..."
+  e2e_keys "$name" x
+  e2e_wait "$name" "┌ Type ┬────── Data"
+}
+
+e2e_pid() {
+  local shell_pid
+  shell_pid="$(e2e_tmux display-message -p -t "$1" '#{pane_pid}')"
+  pgrep -P "$shell_pid" | head -n 1
 }
 
 e2e_expect_exit() {
@@ -226,6 +247,9 @@ e2e_expect_exit() {
     fail "the program did not end with status $status"
   e2e_screen "$name" | grep -qF "icanon echo <- tty" ||
     fail "the terminal was not restored: $(e2e_screen "$name" | grep -F '<- tty')"
+  e2e_screen "$name" | grep -qxF "modes as before" || fail "the terminal's modes are not as they were"
+  [ "$(e2e_tmux display-message -p -t "$name" '#{alternate_on} #{cursor_flag}')" = "0 1" ] ||
+    fail "the terminal was left on the alternate screen or without its cursor"
 }
 
 e2e_wait_cursor() {
@@ -246,18 +270,4 @@ e2e_demo() {
   here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
   mkdir -p "$1"
   cp -R "$here/../../demo/." "$1/"
-}
-
-e2e_demo_list() {
-  local name="$1" kestrel="$2" drive="$3"
-  e2e_run "$name" "$drive/KESTREL" "$kestrel" --drive "C=$drive"
-  e2e_wait "$name" "Hit any key to continue..."
-  e2e_keys "$name" x
-  e2e_wait "$name" "┌ Type ┬────── Data"
-}
-
-e2e_pid() {
-  local shell_pid
-  shell_pid="$(e2e_tmux display-message -p -t "$1" '#{pane_pid}')"
-  pgrep -P "$shell_pid" | head -n 1
 }

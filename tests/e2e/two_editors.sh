@@ -15,7 +15,7 @@ menus="$drive/QBBS/MENUS"
 e2e_demo "$drive"
 
 # start NAME: Kestrel on the demo, in its command list on TOP.MNU.
-start() { e2e_demo_list "$1" "$kestrel" "$drive"; }
+start() { e2e_run_demo "$1" "$drive" "$kestrel"; }
 
 # erase NAME: erases the command under the cursor bar.
 erase() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -468,39 +469,53 @@ TEST_F(TerminalConsoleTest, EightColourTerminalsUseBold) {
 
 using TerminalConsoleDeathTest = TerminalConsoleTest;
 
+// The program's way with a signal, in a death test's child: a console that
+// has drawn something, the signal, the next look at the keys; the console
+// gone, the program ends by the signal it handed over. Exits with 3 when the
+// signal went unnoticed, 4 when another was handed over.
+[[noreturn]] void SignalTheProgram(TextScreen& screen, TerminalOptions options, int sig) {
+  int ended = 0;
+  try {
+    options.catchSignals = true;
+    TerminalConsole signalled(screen, options);
+    screen.Write(1, 1, "drawn", 0x07);
+    signalled.Present();
+    std::raise(sig);  // noted, not acted on inside the handler
+    signalled.KeyWaiting();
+    std::_Exit(3);
+  } catch (const ConsoleEnded& e) {
+    ended = e.signal;  // the console is gone: the terminal is given back
+  }
+  if (ended != sig) std::_Exit(4);
+  EndBySignal(ended);
+}
+
+// Whether the terminal was given back after what was drawn: the normal
+// screen, the cursor shown.
+::testing::AssertionResult GivenBack(const std::string& out) {
+  const size_t drawn = out.find("drawn");
+  if (drawn == std::string::npos) return ::testing::AssertionFailure() << "nothing was drawn";
+  if (out.find("\x1b[?1049l", drawn) == std::string::npos)
+    return ::testing::AssertionFailure() << "still on the alternate screen";
+  if (out.find("\x1b[?25h", drawn) == std::string::npos)
+    return ::testing::AssertionFailure() << "the cursor is not shown again";
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(TerminalConsoleDeathTest, AnEndingSignalIsHandedToTheProgramThenEndsIt) {
   GTEST_FLAG_SET(death_test_style, "fast");
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+  // The ones that end a program by default without a core dump, named or not.
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGALRM, SIGPIPE, SIGPWR, SIGSTKFLT, SIGIO, SIGRTMIN,
+                  SIGRTMIN + 3, SIGRTMAX}) {
     const size_t mark = tty.Sent();
-    EXPECT_EXIT(
-        {
-          int ended = 0;
-          try {
-            TerminalOptions options = tty.Options();
-            options.catchSignals = true;
-            TerminalConsole signalled(screen, options);
-            screen.Write(1, 1, "drawn", 0x07);
-            signalled.Present();
-            std::raise(sig);  // noted, not acted on inside the handler
-            signalled.KeyWaiting();
-            std::_Exit(3);  // the signal went unnoticed
-          } catch (const ConsoleEnded& e) {
-            ended = e.signal;  // the console is gone: the terminal is given back
-          }
-          if (ended != sig) std::_Exit(4);
-          EndBySignal(ended);
-        },
-        testing::KilledBySignal(sig), "");
-    const std::string out = tty.Output().substr(mark);
-    const size_t drawn = out.find("drawn");
-    ASSERT_NE(drawn, std::string::npos);
-    EXPECT_NE(out.find("\x1b[?1049l", drawn), std::string::npos) << "signal " << sig;
+    EXPECT_EXIT(SignalTheProgram(screen, tty.Options(), sig), testing::KilledBySignal(sig), "");
+    EXPECT_TRUE(GivenBack(tty.Output().substr(mark))) << "signal " << sig;
   }
 }
 
 TEST_F(TerminalConsoleDeathTest, AFatalSignalGivesTheTerminalBackAndTakesItsCourse) {
   GTEST_FLAG_SET(death_test_style, "fast");
-  for (int sig : {SIGQUIT, SIGABRT, SIGSEGV}) {
+  for (int sig : {SIGQUIT, SIGABRT, SIGSEGV, SIGTRAP, SIGXFSZ, SIGSYS}) {
     const size_t mark = tty.Sent();
     EXPECT_EXIT(
         {
@@ -509,16 +524,63 @@ TEST_F(TerminalConsoleDeathTest, AFatalSignalGivesTheTerminalBackAndTakesItsCour
           TerminalConsole crashing(screen, options);
           screen.Write(1, 1, "drawn", 0x07);
           crashing.Present();
-          std::raise(sig);
+          std::raise(sig);  // the end comes in the handler
           std::_Exit(0);
         },
         testing::KilledBySignal(sig), "");
-    const std::string out = tty.Output().substr(mark);
-    const size_t drawn = out.find("drawn");
-    ASSERT_NE(drawn, std::string::npos) << "signal " << sig;
-    EXPECT_NE(out.find("\x1b[?1049l", drawn), std::string::npos) << "signal " << sig;
-    EXPECT_NE(out.find("\x1b[?25h", drawn), std::string::npos) << "the cursor is shown again, signal " << sig;
+    EXPECT_TRUE(GivenBack(tty.Output().substr(mark))) << "signal " << sig;
   }
+}
+
+void NoCoreDumps() {
+  struct rlimit none {0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+}
+
+// Whether `sig` ends a process that leaves it at its default action: seen in
+// a child, not taken from any list.
+bool EndsByDefault(int sig) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    NoCoreDumps();
+    if (std::signal(sig, SIG_DFL) == SIG_ERR) std::_Exit(0);  // kept by the C library
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(sig);
+    std::_Exit(0);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, WUNTRACED) != child) return false;
+  if (WIFSTOPPED(status)) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return false;
+  }
+  return WIFSIGNALED(status) && WTERMSIG(status) == sig;
+}
+
+TEST_F(TerminalConsoleDeathTest, EverySignalThatEndsTheProgramByDefaultGivesTheTerminalBack) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  int ending = 0;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig == SIGKILL || !EndsByDefault(sig)) continue;
+    ++ending;
+    const size_t mark = tty.Sent();
+    EXPECT_EXIT(
+        {
+          // As the program finds it at its start: the default action.
+          std::signal(sig, SIG_DFL);
+          NoCoreDumps();
+          SignalTheProgram(screen, tty.Options(), sig);
+        },
+        testing::KilledBySignal(sig), "")
+        << "signal " << sig;
+    EXPECT_TRUE(GivenBack(tty.Output().substr(mark))) << "signal " << sig;
+  }
+  // The real-time signals are among them.
+  EXPECT_GT(ending, SIGRTMAX - SIGRTMIN);
 }
 
 TEST_F(TerminalConsoleTest, AStopFromOutsideGivesTheTerminalBackAndTheContinueTakesItAgain) {

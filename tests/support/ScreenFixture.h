@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "screen/Cp437.h"
@@ -64,6 +65,21 @@ class ScreenFixture : public ::testing::Test {
     for (int row = 1; row <= TextScreen::kRows; ++row)
       if (TextOf(AtWait(), 1, row, TextScreen::kColumns).find(text) != std::string::npos) return true;
     return false;
+  }
+
+  // The words inside the double frame of the message box at the last wait,
+  // one space between them: a long message as one line, wherever it wrapped.
+  std::string MessageAtWait() const {
+    const std::string frame = "║";
+    std::string words;
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+      const std::string text = TextOf(AtWait(), 1, row, TextScreen::kColumns);
+      const size_t left = text.find(frame), right = text.rfind(frame);
+      if (left == std::string::npos || right == left) continue;
+      std::istringstream inside(text.substr(left + frame.size(), right - left - frame.size()));
+      for (std::string word; inside >> word;) words += (words.empty() ? "" : " ") + word;
+    }
+    return words;
   }
 
   std::string TextAt(int col, int row, int count) const { return TextOf(screen, col, row, count); }
