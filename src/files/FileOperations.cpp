@@ -1,7 +1,6 @@
 #include "files/FileOperations.h"
 
 #include "commands/CommandList.h"
-#include "commands/MenuLoading.h"
 #include "dos/HostNames.h"
 #include "files/FilePicker.h"
 #include "files/TypeFile.h"
@@ -132,7 +131,18 @@ std::vector<std::string> ShellGreeting(const Shell& shell) {
 }  // namespace
 
 void FileLoad(Session& session) {
-  if (LoadMenu(session)) session.menuStackDepth = 0;
+  HideFileNameBox(session);
+  session.doc.previousFileName = session.doc.fileName;
+  if (EnterMenuDirectory(session)) {
+    const std::string picked = PickFile(session.ui, session.dos, "*.MNU", PickMode::BaseNames) + ".MNU";
+    if (picked != std::string(kPickCancelled) + ".MNU" && LoadDocument(session, picked, true)) {
+      session.menuStackDepth = 0;
+      session.mainMenu.Erase(session.ui);
+      DrawListAnew(session);
+      RedrawListRows(session);
+    }
+  }
+  ShowFileNameBox(session);
 }
 
 void FileViewText(Session& session) {

@@ -40,6 +40,50 @@ bool WriteMenu(Session& session, const std::string& name, bool rename) {
   return true;
 }
 
+bool LoadDocument(Session& session, const std::string& name, bool sayMissing) {
+  MenuDocument& doc = session.doc;
+  doc.previousFileName = doc.fileName;
+  if (!EnterMenuDirectory(session)) return false;
+  // The name is found once: opened now, read after the save question.
+  std::optional<OpenedFile> opened = OpenMenuFile(session, name, sayMissing);
+  if (!opened) return false;
+  std::string savedAs = doc.previousFileName;
+  const SaveOutcome saved = SaveIfModified(session, doc.previousFileName, 15, 6, &savedAs);
+  if (saved == SaveOutcome::Cancelled) return false;
+  // The save may have replaced this very file (the same menu loaded again):
+  // what is read is what is there now.
+  if (saved == SaveOutcome::Saved) {
+    opened = OpenMenuFile(session, name, true);
+    if (!opened) return false;
+  }
+
+  MenuDocument loaded;
+  loaded.text = doc.text;  // lines the file leaves empty keep their colours
+  loaded.fileName = name;
+  if (!ReadOpenedMenu(session, *opened, loaded)) return false;
+  loaded.previousFileName = savedAs;
+  doc = std::move(loaded);
+  HoldMenuLock(session);
+  return true;
+}
+
+std::optional<OpenedFile> OpenMenuFile(Session& session, const std::string& name, bool sayMissing) {
+  auto opened = session.dos.Open(name);
+  if (opened) return std::move(*opened);
+  if (sayMissing || session.dos.Exists(name)) ErrorBox(session.ui, opened.error() + " - the menu was not loaded.");
+  return std::nullopt;
+}
+
+bool ReadOpenedMenu(Session& session, const OpenedFile& file, MenuDocument& doc) {
+  const auto read = ReadMenuFile(file, doc);
+  if (!read) {
+    ErrorBox(session.ui, read.error());
+    return false;
+  }
+  for (const std::string& note : *read) ErrorBox(session.ui, note);
+  return true;
+}
+
 void HoldMenuLock(Session& session) {
   const std::optional<FileOnDisk>& file = session.doc.onDisk;
   if (!file) {

@@ -21,6 +21,28 @@ namespace kestrel {
 // unsaved.
 bool WriteMenu(Session& session, const std::string& name, bool rename);
 
+// Replaces the document by the menu file `name` of the menu directory,
+// which it makes current: `name` is opened first, then the save question
+// for the menu left is asked (at column 15, row 6), then the file is read
+// and its edit lock held. A name that is not there is no news unless
+// `sayMissing` is set; every other failure is told in the error box. Returns
+// whether a menu was loaded; otherwise the document, its name and the list
+// stay as they were. Either way `previousFileName` names the menu left
+// (after a load, the name the save question wrote it under). Drawing the
+// loaded menu is the caller's.
+bool LoadDocument(Session& session, const std::string& name, bool sayMissing);
+
+// Opens the menu file `name` of the current directory for reading. A menu
+// that is not there is no news unless `sayMissing` is set; one that is
+// there but cannot be read (a directory, a dangling link, a loop of links)
+// is told in the error box.
+std::optional<OpenedFile> OpenMenuFile(Session& session, const std::string& name, bool sayMissing);
+
+// Reads an opened menu file into `doc` (whose name the caller sets); what
+// is wrong with a damaged file is told in the error box, and a read that
+// fails too (false, `doc` unchanged).
+bool ReadOpenedMenu(Session& session, const OpenedFile& file, MenuDocument& doc);
+
 // Holds the edit lock of the file the document was read from or written to
 // (and lets go of any other). When another run holds it, the command list's
 // bottom line says so at its next key: "TOP.MNU is open in another Kestrel

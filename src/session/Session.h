@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/ListState.h"
-#include "commands/ReplaceState.h"
+#include "session/ListState.h"
+#include "session/ReplaceState.h"
 #include "config/BbsConfig.h"
 #include "dos/Dos.h"
 #include "dos/EditLock.h"

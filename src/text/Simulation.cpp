@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/MenuLoading.h"
 #include "commands/MenuNavigation.h"
 #include "dos/DosPath.h"
 #include "menu/CommandTypes.h"
