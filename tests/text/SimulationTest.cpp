@@ -191,6 +191,45 @@ TEST_F(SimulationTest, AnAutomaticLinkThatLeadsNowhereOrRoundWaitsForAKey) {
   EXPECT_TRUE(Shows(waits[2], "Loop line"));
 }
 
+TEST_F(SimulationTest, AfterTheErrorBoxOfADamagedMenuTheWalkGoesOnBelowWhatItWrote) {
+  // A menu of 0 bytes opens as an empty menu, one with a partial record
+  // without it; either is told in the error box first.
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* said;
+    const char* prompt;
+  } cases[] = {
+      {"EMPTY.MNU", "", "EMPTY.MNU is shorter than one record", "Command : "},
+      {"PARTIAL.MNU", Menu("Partial: ", {FixtureCommand(kReturn, "", 'Q', "Q Back")}) + "half a record",
+       "PARTIAL.MNU ends with a partial record", "Partial: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string name = std::string(c.file).substr(0, std::string(c.file).find('.'));
+    dir.File(c.file, c.bytes);
+    dir.File("TOP.MNU", Menu("Top: ", {FixtureCommand(kReadMessages, "1", 'X', "First line"),
+                                       FixtureCommand(kReadMessages, "2", 'Y', "Second line"),
+                                       FixtureCommand(kGosub, name, 'E', "E Enter")}));
+    waits.clear();
+    Type("<Enter><Pause>e<Pause>x<Pause><Esc>");
+    WalkMenus(session, true);
+    ASSERT_EQ(waits.size(), 3u);
+    const TextScreen &top = waits[0], &box = waits[1], &next = waits[2];
+    EXPECT_TRUE(Shows(box, " Error "));
+    EXPECT_TRUE(Shows(box, c.said));
+    // Everything the walk wrote before the box stands, the echo of E
+    // included; the menu entered follows below it, its prompt at the cursor.
+    const int echoRow = top.CursorRow();
+    for (int row = 1; row < echoRow; ++row) EXPECT_EQ(TextOf(next, 1, row, 80), TextOf(top, 1, row, 80)) << row;
+    EXPECT_EQ(TextOf(next, 1, 1, 11), "First line ");
+    EXPECT_EQ(TextOf(next, 1, echoRow, 8), "Top: E  ");
+    EXPECT_GT(next.CursorRow(), echoRow + 2);
+    EXPECT_EQ(AtCursor(next, 10), std::string(c.prompt) + std::string(10 - std::string(c.prompt).size(), ' '));
+    EXPECT_FALSE(Shows(next, " Error "));
+  }
+}
+
 TEST_F(SimulationTest, TheOperatorsDocumentOutlastsAWalk) {
   // Unsaved changes to TOP.MNU itself, the list on command 2, two menus on
   // the way back.
