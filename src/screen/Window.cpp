@@ -46,7 +46,7 @@ void WindowStack::Draw(const WindowSpec& box) {
 }
 
 WindowStack::Id WindowStack::Open(const WindowSpec& box) {
-  Entry entry{nextId_++, box, {}, screen_.LastWrittenRow()};
+  Entry entry{nextId_++, box, {}, screen_.LastWrittenRow(), Output()};
   if (box.saveBeneath) entry.beneath = screen_.Save(box.rect);
   Draw(box);
   windows_.push_back(std::move(entry));
@@ -63,6 +63,7 @@ void WindowStack::Close() {
     // shows the same rows again), not on the rows just put back.
     screen_.NoteWorkRow(top.workRow);
   }
+  SetOutput(top.output);
   windows_.pop_back();
 }
 
@@ -81,6 +82,7 @@ void WindowStack::Close(Id id) {
   };
   std::vector<Lifted> lifted;
   const int workRow = screen_.LastWrittenRow();
+  const OutputState output = Output();
   while (windows_.back().id != id) {
     Entry& top = windows_.back();
     lifted.push_back({top, screen_.Save(top.box.rect)});
@@ -92,7 +94,11 @@ void WindowStack::Close(Id id) {
     screen_.Restore(l->entry.box.rect, l->shown);
     windows_.push_back(std::move(l->entry));
   }
-  if (!lifted.empty()) screen_.NoteWorkRow(workRow);  // the work goes on in the windows above
+  if (!lifted.empty()) {
+    // The work goes on in the windows above.
+    screen_.NoteWorkRow(workRow);
+    SetOutput(output);
+  }
 }
 
 }  // namespace kestrel

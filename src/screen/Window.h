@@ -58,7 +58,9 @@ class WindowStack {
 
   // Opens a window and makes the whole screen the output window again.
   Id Open(const WindowSpec& box);
-  // Removes the top window, restoring the cells it covered.
+  // Removes the top window, restoring the cells it covered, and the output
+  // window and the cursor as they were when it opened, so that writing at
+  // the cursor goes on where it was.
   void Close();
   // Removes the window `id` wherever it stands; windows above it stay drawn.
   // Does nothing for a window that is no longer open.
@@ -69,11 +71,23 @@ class WindowStack {
   TextScreen& Screen() { return screen_; }
 
  private:
+  // Where terminal-like writing goes on: the output window and the cursor.
+  struct OutputState {
+    Rect window;
+    int col = 1, row = 1;
+  };
+  OutputState Output() const { return {screen_.Window(), screen_.CursorColumn(), screen_.CursorRow()}; }
+  void SetOutput(const OutputState& output) {
+    screen_.SetWindow(output.window);
+    screen_.SetCursor(output.col, output.row);
+  }
+
   struct Entry {
     Id id;
     WindowSpec box;
     std::vector<Cell> beneath;  // empty unless saveBeneath
     int workRow = 1;            // the screen's work row when it opened
+    OutputState output;         // the output window and cursor when it opened
   };
   void Draw(const WindowSpec& box);
 

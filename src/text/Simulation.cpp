@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/MenuNavigation.h"
@@ -24,8 +25,9 @@ constexpr const char* kTopMenu = "TOP.MNU";
 constexpr CommandType kLastType = 50;
 
 // Automatic links followed one after another without a key read: more, and
-// the menus lead round in a circle (see FollowAutomatic).
+// the menus lead round in a circle (see Walk::Run).
 constexpr int kAutomaticJumpsInARow = 50;
+constexpr std::string_view kGoingRound = "the automatic links go round: a key goes on, Escape ends";
 
 // The level boxes, yellow on blue with the number in white; the ASCII
 // variant (k = 1) one row lower.
@@ -108,6 +110,19 @@ struct Walk {
     return key;
   }
 
+  // The key that answers a circle of automatic links, asked for on the
+  // screen's last row in the walk screen's colours; the row and the cursor
+  // come back after it, so that the walk goes on where it was.
+  Key AskAtCircle() {
+    Ui& ui = session.ui;
+    WindowSpec lastRow = FullScreenSave(true);
+    lastRow.rect = Rect{1, TextScreen::kRows, TextScreen::kColumns, TextScreen::kRows};
+    ScopedWindow window(ui.windows, lastRow);
+    ui.screen.Write(1, TextScreen::kRows, kGoingRound, lastRow.insideAttr);
+    ui.screen.SetCursor(static_cast<int>(kGoingRound.size()) + 1, TextScreen::kRows);
+    return ui.console.ReadKey();
+  }
+
   void Run() {
     int jumpsInARow = 0;
     for (;;) {
@@ -116,11 +131,15 @@ struct Walk {
       if (session.autoJumpCommand != 0) {
         // A menu that goes on by itself reads no key. Where it leads nowhere,
         // or round in a circle, the BBS would go on without end: the walk
-        // waits for a key instead, and Escape ends it.
+        // waits for a key instead, and Escape ends it. A circle is told: more
+        // jumps in a row than menus can sensibly chain, or a Gosub with the
+        // stack full (which would show this menu again and again).
         const MenuCommand command = menu.Command(session.autoJumpCommand);
+        const bool stackFull = command.type == kGosubMenuType && static_cast<int>(stack.size()) >= kMenuStackSize;
         if (Follow(command) && ++jumpsInARow <= kAutomaticJumpsInARow) continue;
+        const bool round = stackFull || jumpsInARow > kAutomaticJumpsInARow;
         jumpsInARow = 0;
-        if (session.ui.console.ReadKey().Is(kEscape)) return;
+        if ((round ? AskAtCircle() : session.ui.console.ReadKey()).Is(kEscape)) return;
         continue;
       }
       jumpsInARow = 0;

@@ -50,6 +50,30 @@ TEST_F(WindowTest, ClosingAWindowGivesBackTheWorkRowOfBeforeIt) {
   EXPECT_EQ(screen.LastWrittenRow(), 3);
 }
 
+TEST_F(WindowTest, ClosingAWindowGivesBackTheOutputWindowAndTheCursor) {
+  // Writing at the cursor in an output window of its own, a box on top:
+  // after it the writing goes on where it was, not at the top left.
+  screen.SetWindow(Rect{3, 4, 60, 20});
+  screen.GotoXY(5, 7);
+  windows.Open(Box(Rect{10, 10, 40, 12}));
+  EXPECT_EQ(screen.Window(), TextScreen::kWhole);
+  screen.SetCursor(12, 11);
+  windows.Close();
+  EXPECT_EQ(screen.Window(), (Rect{3, 4, 60, 20}));
+  EXPECT_EQ(screen.WhereX(), 5);
+  EXPECT_EQ(screen.WhereY(), 7);
+  screen.Print("on");
+  EXPECT_EQ(TextAt(7, 10, 3), "on ");
+
+  // Closed from below, the windows above keep their cursor.
+  const auto below = windows.Open(Box(Rect{1, 10, 40, 25}));
+  windows.Open(Box(Rect{5, 2, 30, 4}));
+  screen.SetCursor(8, 3);
+  windows.Close(below);
+  EXPECT_EQ(screen.CursorColumn(), 8);
+  EXPECT_EQ(screen.CursorRow(), 3);
+}
+
 TEST_F(WindowTest, TitleIsCentredAndCutToTheInnerWidth) {
   windows.Open(Box(Rect{10, 2, 21, 4}, FrameStyle::Double, " Save Name "));
   EXPECT_EQ(TextAt(10, 2, 12), "╔ Save Name╗");

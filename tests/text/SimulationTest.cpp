@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "menu/MenuFile.h"
@@ -15,7 +17,8 @@ using test::FixtureCommand;
 using test::Shows;
 using test::TextOf;
 
-constexpr CommandType kGoto = 1, kGosub = 2, kReturn = 3, kLogoff = 9, kReadMessages = 23, kHotKeysDisplay = 40;
+constexpr CommandType kGoto = 1, kGosub = 2, kReturn = 3, kDisplayFile = 5, kLogoff = 9, kReadMessages = 23,
+                      kHotKeysDisplay = 40;
 
 // A menu file with a prompt of its own, to tell the menus apart on screen.
 std::string Menu(const std::string& prompt, const std::vector<MenuCommand>& commands) {
@@ -52,10 +55,12 @@ class SimulationTest : public test::SessionFixture {
     session.simulationLevel = 10;
     Commands(2);  // the operator's own menu, MAIN.MNU in the list
   }
-  // Ends a test whose walk would go round without end instead of hanging.
-  void LimitPolls() {
-    console.OnKeyWaiting([this] {
-      if (++polls_ > 1000) throw std::runtime_error("the walk goes on without end");
+  // Ends a test whose walk would go round without end instead of hanging;
+  // `atPoll` runs at every test for a waiting key.
+  void LimitPolls(std::function<void()> atPoll = {}) {
+    console.OnKeyWaiting([this, atPoll] {
+      if (++polls_ > 10000) throw std::runtime_error("the walk goes on without end");
+      if (atPoll) atPoll();
     });
   }
 
@@ -189,6 +194,106 @@ TEST_F(SimulationTest, AnAutomaticLinkThatLeadsNowhereOrRoundWaitsForAKey) {
   WalkMenus(session, true);
   ASSERT_EQ(waits.size(), 3u);
   EXPECT_TRUE(Shows(waits[2], "Loop line"));
+}
+
+TEST_F(SimulationTest, AfterTheErrorBoxOfADamagedMenuTheWalkGoesOnBelowWhatItWrote) {
+  // A menu of 0 bytes opens as an empty menu, one with a partial record
+  // without it; either is told in the error box first.
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* said;
+    const char* prompt;
+  } cases[] = {
+      {"EMPTY.MNU", "", "EMPTY.MNU is shorter than one record", "Command : "},
+      {"PARTIAL.MNU", Menu("Partial: ", {FixtureCommand(kReturn, "", 'Q', "Q Back")}) + "half a record",
+       "PARTIAL.MNU ends with a partial record", "Partial: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string name = std::string(c.file).substr(0, std::string(c.file).find('.'));
+    dir.File(c.file, c.bytes);
+    dir.File("TOP.MNU", Menu("Top: ", {FixtureCommand(kReadMessages, "1", 'X', "First line"),
+                                       FixtureCommand(kReadMessages, "2", 'Y', "Second line"),
+                                       FixtureCommand(kGosub, name, 'E', "E Enter")}));
+    waits.clear();
+    Type("<Enter><Pause>e<Pause>x<Pause><Esc>");
+    WalkMenus(session, true);
+    ASSERT_EQ(waits.size(), 3u);
+    const TextScreen &top = waits[0], &box = waits[1], &next = waits[2];
+    EXPECT_TRUE(Shows(box, " Error "));
+    EXPECT_TRUE(Shows(box, c.said));
+    // Everything the walk wrote before the box stands, the echo of E
+    // included; the menu entered follows below it, its prompt at the cursor.
+    const int echoRow = top.CursorRow();
+    for (int row = 1; row < echoRow; ++row) EXPECT_EQ(TextOf(next, 1, row, 80), TextOf(top, 1, row, 80)) << row;
+    EXPECT_EQ(TextOf(next, 1, 1, 11), "First line ");
+    EXPECT_EQ(TextOf(next, 1, echoRow, 8), "Top: E  ");
+    EXPECT_GT(next.CursorRow(), echoRow + 2);
+    EXPECT_EQ(AtCursor(next, 10), std::string(c.prompt) + std::string(10 - std::string(c.prompt).size(), ' '));
+    EXPECT_FALSE(Shows(next, " Error "));
+  }
+}
+
+TEST_F(SimulationTest, ACircleOfAutomaticLinksIsToldOnTheLastRowUntilAKeyGoesOn) {
+  // Each menu of a circle shows a file that writes the last row and goes
+  // back to the top, then a line, then goes on by itself.
+  dir.File("TEXT/ROW.ANS", "\x1B[25;1HThe caller's last row\x1B[1;1H");
+  auto circle = [](const std::string& prompt, CommandType link, const std::string& target) {
+    return Menu(prompt, {FixtureCommand(kDisplayFile, "ROW", kAutomaticHotKey),
+                         FixtureCommand(kReadMessages, "1", 'X', "Circle line"),
+                         FixtureCommand(link, target, kAutomaticHotKey)});
+  };
+  const std::string said = "the automatic links go round: a key goes on, Escape ends";
+  const struct {
+    const char* circle;
+    std::string top, loop;
+    int cursorRow;  // where the walk stands when it asks
+  } cases[] = {
+      // Past fifty jumps: the last one made, two line breaks below the line.
+      {"Goto into itself", circle("Top: ", kGoto, "TOP"), "", 6},
+      {"Goto to each other", circle("Top: ", kGoto, "LOOP"), circle("Loop: ", kGoto, "TOP"), 6},
+      // The fifty-first Gosub is not made: at the line break after the menu.
+      {"Gosub into itself", circle("Top: ", kGosub, "TOP"), "", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.circle);
+    dir.File("TOP.MNU", c.top);
+    if (!c.loop.empty()) dir.File("LOOP.MNU", c.loop);
+    const auto before = Snapshot();
+    // The screen where the walk goes on after the first key: at the first
+    // test for a key after it, before the next file's first byte.
+    std::optional<TextScreen> resumed;
+    waits.clear();
+    LimitPolls([&] {
+      if (waits.size() == 1 && !resumed) resumed = screen;
+    });
+    Type("<Enter><Pause>x<Pause><Esc>");
+    WalkMenus(session, true);
+
+    // Said on the last row in the walk screen's white on black, the cursor
+    // after it; the caller's view above stays.
+    ASSERT_EQ(waits.size(), 2u);
+    const TextScreen& asked = waits[0];
+    EXPECT_EQ(TextOf(asked, 1, 25, 80), said + std::string(80 - said.size(), ' '));
+    for (int col = 1; col <= 80; ++col) EXPECT_EQ(asked.At(col, 25).attr, 0x0F) << col;
+    EXPECT_EQ(asked.CursorColumn(), static_cast<int>(said.size()) + 1);
+    EXPECT_EQ(asked.CursorRow(), 25);
+    EXPECT_EQ(TextOf(asked, 1, 1, 12), "Circle line ");
+
+    // A key goes on: the last row is the caller's again and the walk goes
+    // on at its cursor, round the circle until it asks once more; Escape
+    // there ends the walk.
+    ASSERT_TRUE(resumed);
+    for (int row = 1; row < 25; ++row) EXPECT_EQ(TextOf(*resumed, 1, row, 80), TextOf(asked, 1, row, 80)) << row;
+    EXPECT_EQ(TextOf(*resumed, 1, 25, 22), "The caller's last row ");
+    EXPECT_EQ(resumed->At(1, 25).attr, 0x07);
+    EXPECT_EQ(resumed->CursorColumn(), 1);
+    EXPECT_EQ(resumed->CursorRow(), c.cursorRow);
+    EXPECT_EQ(TextOf(waits[1], 1, 25, 80), TextOf(asked, 1, 25, 80));
+    EXPECT_EQ(console.KeysLeft(), 0u);
+    EXPECT_EQ(Snapshot(), before);
+  }
 }
 
 TEST_F(SimulationTest, TheOperatorsDocumentOutlastsAWalk) {
