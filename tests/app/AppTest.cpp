@@ -16,6 +16,7 @@
 #include "session/FileNameBox.h"
 #include "support/AppFixture.h"
 #include "support/TellingCommand.h"
+#include "text/TextFiles.h"
 
 namespace kestrel {
 namespace {
@@ -349,6 +350,38 @@ TEST_F(AppTest, TheTextFileAndPromptCommandsOpenTheirBoxesOverTheMainMenu) {
     EXPECT_TRUE(Shows(c.title)) << c.keys;
     EXPECT_EQ(TextOf(waits[0], 4, 3, 4), "File") << c.keys;  // the main menu's bar under it
   }
+}
+
+TEST_F(AppTest, ImportsClearTextAndNewPromptColoursAreChangesThatQuitAsksAbout) {
+  dir.File("A.TXT", "Imported\r\n");
+  dir.File("B.CBT", EncodeColorRecord({"Coloured", ColorPair{14, 1}}));
+  const struct {
+    const char* keys;  // from the command list to the main menu's bar again
+    bool asks;
+  } cases[] = {{"<Esc>tit<Enter><Esc><Esc>", true},
+               {"<Esc>tic<Enter><Esc><Esc>", true},
+               {"<Esc>tcy<Esc>", true},
+               {"<Esc>pc<Right><Enter><Esc>", true},
+               {"<Esc>tcn<Esc>", false},
+               {"<Esc>pc<Right><Esc><Esc>", false},
+               {"<Esc>pc<Enter><Esc>", false}};
+  auto quit = [&](const std::string& keys) {
+    while (windows.Depth() > 0) windows.Close();
+    app = std::make_unique<App>(ui, dos);
+    waits.clear();
+    return Run("x" + keys);
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(quit(std::string(c.keys) + "fq<Pause>n"), 0) << c.keys;
+    EXPECT_EQ(!waits.empty() && Shows("Save menu TOP.MNU (Y/N)"), c.asks) << c.keys;
+    EXPECT_EQ(console.KeysLeft(), c.asks ? 0u : 1u) << c.keys;  // without a question the n is left
+    while (console.KeysLeft() > 0) console.ReadKey();
+  }
+  // Y at the question keeps what was imported.
+  quit("<Esc>tit<Enter><Esc><Esc>fq<Pause>y");
+  MenuDocument written;
+  DecodeMenu(dir.Read("TOP.MNU"), written);
+  EXPECT_EQ(written.text.Line(1).text, "Imported");
 }
 
 TEST_F(AppTest, AHangUpWithUnsavedChangesLeavesAnEmergencyCopy) {
