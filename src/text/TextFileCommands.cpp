@@ -25,6 +25,14 @@ struct FileKind {
 const FileKind kTextFiles{&Session::textFileName, "*.*", 11, false};
 const FileKind kColorFiles{&Session::colorFileName, "*.CBT", 12, true};
 
+// Whether the name an export would write under names no file of its own:
+// nothing typed (or a directory alone), or for a colour file nothing before
+// the extension it gets, which would make a hidden ".CBT".
+bool NamesNoFile(const FileKind& kind, std::string_view name) {
+  const std::string_view file = FileNamePart(name);
+  return file.empty() || (kind.color && file.front() == '.');
+}
+
 // The operator's word on a text file that was UTF-8.
 std::string ConvertedNotice(const std::string& name, std::size_t unmatched) {
   std::string notice = name + " is UTF-8 text: its characters were taken in their PC forms.";
@@ -96,11 +104,11 @@ void Export(Session& session, const FileKind& kind) {
       ui.windows.Close();
       return;
     }
-    if (typed.empty() && !kind.color) {  // no name to write under
+    const std::string name = kind.color ? ForceExtension(typed, "CBT") : typed;
+    if (NamesNoFile(kind, name)) {
       ui.windows.Close();
       continue;
     }
-    const std::string name = kind.color ? ForceExtension(typed, "CBT") : typed;
     remembered = name;
     if (!EnterTextDirectory(session)) {
       ui.windows.Close();

@@ -207,6 +207,31 @@ TEST_F(TextFileCommandsTest, AColourExportIsNamedDotCbtAndHoldsSeventyEightBytes
   EXPECT_EQ(session.colorFileName, "MENU.CBT");
 }
 
+TEST_F(TextFileCommandsTest, AnExportWithoutANameAsksAgainAndWritesNoHiddenFile) {
+  Text().Line(1).text = "text";
+  dir.Dir("TEXT/SUB");
+  const struct {
+    void (*command)(Session&);
+    const char* typed;
+    int row;  // the box's
+  } cases[] = {{ExportColorFile, "", 12},   {ExportColorFile, "   ", 12}, {ExportColorFile, ".", 12},
+               {ExportColorFile, ".txt", 12}, {ExportColorFile, "SUB\\", 12}, {ExportTextFile, "", 11},
+               {ExportTextFile, "SUB/", 11}};
+  for (const auto& c : cases) {
+    waits.clear();
+    Type(std::string(c.typed) + "<Enter><Pause><Esc>");
+    c.command(session);
+    ASSERT_EQ(waits.size(), 1u) << c.typed;
+    EXPECT_TRUE(test::EntryBoxAt(waits[0], 39, c.row, 25, "Text Save Name")) << c.typed;  // asked again
+    EXPECT_EQ(TextOf(waits[0], 41, c.row + 1, 25), std::string(25, ' ')) << c.typed;
+    EXPECT_EQ(dir.Names("TEXT"), (std::vector<std::string>{"SUB"})) << c.typed;
+    EXPECT_EQ(dir.Names("TEXT/SUB"), (std::vector<std::string>{})) << c.typed;
+    EXPECT_EQ(windows.Depth(), 0u);
+  }
+  EXPECT_TRUE(session.colorFileName.empty());
+  EXPECT_TRUE(session.textFileName.empty());
+}
+
 TEST_F(TextFileCommandsTest, AnExportThatFailsSaysWhyAndLeavesWhatWasThere) {
   ASSERT_EQ(::mkfifo(dir.Path("TEXT/PIPE.TXT").c_str(), 0644), 0);
   Text().Line(1).text = "text";
