@@ -269,6 +269,50 @@ TEST_F(FileOperationsTest, RenameNeverReplaces) {
   EXPECT_TRUE(dir.Has("menü.mnu"));
 }
 
+TEST_F(FileOperationsTest, RenamingTheOpenMenuTakesTheDocumentWithIt) {
+  ASSERT_TRUE(LoadDocument(session, "TOP.MNU", true));
+  Doc().Command(1).data = "EDITED";
+  Doc().saved = false;
+  ShowFileNameBox(session);
+  ASSERT_TRUE(dir.Has(".TOP.MNU.kestrel.lock"));
+
+  // Another menu renamed leaves the document alone.
+  Type("<Enter>other<Enter>");
+  FileRenameMenu(session);
+  EXPECT_EQ(Doc().fileName, "TOP.MNU");
+
+  Type("<Right><Enter><Pause>start<Enter>");  // OTHER, TOP
+  FileRenameMenu(session);
+  EXPECT_EQ(TextOf(waits[0], 17, 17, 7), "TOP.MNU");
+  EXPECT_EQ(Doc().fileName, "START.MNU");
+  EXPECT_FALSE(Doc().saved);  // the changes are still to be saved
+  EXPECT_EQ(TextAt(24, 11, 30), "Menu File Name     : START.MNU");
+  // The edit lock went with it.
+  EXPECT_FALSE(dir.Has(".TOP.MNU.kestrel.lock"));
+  EXPECT_TRUE(dir.Has(".START.MNU.kestrel.lock"));
+
+  // The save writes the new name, and nothing comes back under the old one.
+  FileSave(session);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{".START.MNU.kestrel.lock", "OTHER.MNU", "START.MNU"}));
+  MenuDocument written;
+  DecodeMenu(dir.Read("START.MNU"), written);
+  EXPECT_EQ(written.Command(1).data, "EDITED");
+
+  // The file it holds to before a save is the renamed one: a change made
+  // there by another program is asked about.
+  HideFileNameBox(session);
+  Type("<Right><Enter>top<Enter>");  // OTHER, START
+  FileRenameMenu(session);
+  ASSERT_EQ(Doc().fileName, "TOP.MNU");
+  dir.File("TOP.MNU", FixtureMenu({FixtureCommand(9, "", 'G')}));
+  Doc().saved = false;
+  waits.clear();
+  Type("<Pause>n");
+  FileSave(session);
+  EXPECT_TRUE(Shows(AtWait(), "TOP.MNU changed on disk since it was read."));
+  EXPECT_FALSE(dir.Has("START.MNU"));
+}
+
 TEST_F(FileOperationsTest, ViewTextShowsTheFileUntilAKeyArrives) {
   session.bbs.textDirectory = dir.Dir("TEXT");
   dir.File("TEXT/NEWS.ASC", std::string(500, 'A'));
