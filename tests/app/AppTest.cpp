@@ -414,6 +414,19 @@ TEST_F(AppTest, AHangUpDuringAWalkKeepsTheMenuBeingEdited) {
   EXPECT_EQ(copy.text.Line(1).text, "Main menu");
 }
 
+TEST_F(AppTest, AReadOnlyMenuIsNotSavedAtQuitAndAHangUpStillKeepsTheChanges) {
+  const std::string before = dir.Read("TOP.MNU");
+  ASSERT_EQ(::chmod(dir.Path("TOP.MNU").c_str(), 0444), 0);
+  console.EndAtScriptEnd(SIGHUP);
+  // The only command erased; Quit, Y: refused, and the line drops there.
+  EXPECT_EQ(Run("x<Del>y<Esc>fqy"), 128 + SIGHUP);
+  EXPECT_TRUE(ShownAtWait("TOP.MNU is read-only - the menu was not saved."));
+  EXPECT_EQ(dir.Read("TOP.MNU"), before);
+  MenuDocument copy;
+  EXPECT_TRUE(DecodeMenu(dir.Read("TOP.MNU.save"), copy).empty());
+  EXPECT_EQ(copy.commandCount, 0);
+}
+
 TEST_F(AppTest, AnEndWithNothingUnsavedWritesNothing) {
   for (int sig : {SIGHUP, SIGTERM}) {
     app = std::make_unique<App>(ui, dos);

@@ -191,6 +191,44 @@ TEST_F(FileOperationsTest, WriteToTakesTheNameAndAsksBeforeReplacingAnotherMenu)
   EXPECT_EQ(Doc().fileName, "OTHER.MNU");
 }
 
+TEST_F(FileOperationsTest, SaveWriteToAndCopyRefuseAReadOnlyFile) {
+  session.bbs.textDirectory = dir.Dir("TEXT");
+  dir.File("TEXT/NEWS.ASC", "news");
+  dir.File("TEXT/OLD.ASC", "old");
+  for (const char* file : {"MAIN.MNU", "TEXT/OLD.ASC"}) ASSERT_EQ(::chmod(dir.Path(file).c_str(), 0444), 0);
+  const std::string main = dir.Read("MAIN.MNU");
+  const struct {
+    const char* what;
+    void (*command)(Session&);
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"Save", FileSave, "<Pause>x", "MAIN.MNU is read-only - the menu was not saved."},
+      {"Write to", FileWriteTo, "main<Enter>y<Pause>x", "MAIN.MNU is read-only - the menu was not saved."},
+      {"Copy menu file", FileCopyMenu, "<Right><Enter>main<Enter>y<Pause>x",  // MAIN, TOP
+       "MAIN.MNU is read-only - nothing was copied."},
+      {"Copy text file", FileCopyText, "<Enter>old.asc<Enter>y<Pause>x",  // NEWS, OLD
+       "OLD.ASC is read-only - nothing was copied."},
+  };
+  for (const auto& c : cases) {
+    Edited(std::string(c.what) == "Save" ? "MAIN.MNU" : "TOP.MNU");
+    waits.clear();
+    Type(c.keys);
+    c.command(session);
+    EXPECT_TRUE(Shows(AtWait(), " Error ")) << c.what;
+    EXPECT_EQ(MessageAtWait(), std::string(c.message) + " Press any key") << c.what;
+    EXPECT_FALSE(Doc().saved) << c.what;  // the changes stay, to be saved elsewhere
+    EXPECT_EQ(console.KeysLeft(), 0u) << c.what;
+    HideFileNameBox(session);  // Save and Write to show it again
+    EXPECT_EQ(windows.Depth(), 0u) << c.what;
+  }
+  EXPECT_EQ(Doc().fileName, "TOP.MNU");  // Write to did not take the name
+  EXPECT_EQ(dir.Read("MAIN.MNU"), main);
+  EXPECT_EQ(dir.Read("TEXT/OLD.ASC"), "old");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"MAIN.MNU", "TEXT", "TOP.MNU"}));
+  EXPECT_EQ(dir.Names("TEXT"), (std::vector<std::string>{"NEWS.ASC", "OLD.ASC"}));
+}
+
 TEST_F(FileOperationsTest, CopyMenuFileAsksForAnotherNameUntilItMayCopy) {
   const std::string main = dir.Read("MAIN.MNU"), top = dir.Read("TOP.MNU");
   // MAIN, then TOP: N asks again, Escape ends it.
