@@ -51,6 +51,15 @@ Result<void> WriteSetupFile(Dos& dos, const std::string& startDirectory, const S
   return dos.WriteFileAtomic(SetupFilePath(startDirectory), EncodeSetupRecord(setup));
 }
 
+std::string HostEditor(const EnvironmentLookup& environment) {
+  for (const char* name : {"VISUAL", "EDITOR"}) {
+    const std::optional<std::string> value = environment(name);
+    // A command too long for the field is passed over, never cut short.
+    if (value && !value->empty() && value->size() <= kSetupStringRoom) return *value;
+  }
+  return std::string();
+}
+
 std::string QuickBbsDirectory(const Session& session) {
   return AgainstStartDirectory(session.setup.quickBbsDirectory, session.startDirectory);
 }
@@ -94,6 +103,7 @@ std::optional<ConfigurationEnd> InitialiseConfiguration(Session& session) {
   const std::string path = SetupFilePath(session.startDirectory);
   if (!dos.Exists(path)) {
     session.setup = SetupConfig{};
+    session.setup.asciiEditor = session.setup.ansiEditor = session.hostEditor;
     return RunSetupDialog(session, false);
   }
   auto read = ReadSetupFile(dos, session.startDirectory);

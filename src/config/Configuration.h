@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "dos/Environment.h"
 #include "session/Session.h"
 
 namespace kestrel {
@@ -16,6 +17,10 @@ inline constexpr const char* kSetupFileName = "KESTREL.CTL";
 // than its one record (the message names the file and the problem).
 Result<SetupConfig> ReadSetupFile(Dos& dos, const std::string& startDirectory);
 Result<void> WriteSetupFile(Dos& dos, const std::string& startDirectory, const SetupConfig& setup);
+
+// The editor the host's environment names for the operator: $VISUAL, else
+// $EDITOR, each only when it is set, not empty and fits a setup field.
+std::string HostEditor(const EnvironmentLookup& environment);
 
 // What ended the program at start-up: the QuickBBS files are missing.
 struct ConfigurationEnd {

@@ -2,6 +2,7 @@
 
 #include "config/ConfigBbsLayout.h"
 #include "config/SetupRecord.h"
+#include "support/FakeEnvironment.h"
 #include "support/SessionFixture.h"
 
 namespace kestrel {
@@ -53,6 +54,35 @@ TEST_F(ConfigurationTest, TheFirstRunOffersEveryFieldAndAlwaysWritesTheFile) {
   EXPECT_EQ(session.bbs.menuDirectory, dir.Path("MENUS"));
   EXPECT_EQ(session.bbs.boards.size(), 3u);
   EXPECT_EQ(windows.Depth(), 0u);
+}
+
+TEST_F(ConfigurationTest, TheFirstRunOffersTheHostsEditorForBothEditors) {
+  session.hostEditor = "vim -p";
+  Type("<Enter><Enter><Pause><Home><Del><Del><Del><Del><Del><Del>nano<Enter><Enter><Enter>");
+  EXPECT_FALSE(InitialiseConfiguration(session).has_value());
+  EXPECT_EQ(TextOf(AtWait(), 31, 10, 7), "vim -p ");
+  EXPECT_EQ(TextOf(AtWait(), 31, 11, 7), "vim -p ");
+  EXPECT_EQ(Stored().asciiEditor, "vim -p");
+  EXPECT_EQ(Stored().ansiEditor, "nano");  // the operator's word wins
+
+  // Only the first run: a setup file without editors keeps them empty.
+  WriteSetup(SetupConfig{});
+  EXPECT_FALSE(InitialiseConfiguration(session).has_value());
+  EXPECT_EQ(session.setup.asciiEditor, "");
+  EXPECT_EQ(session.setup.ansiEditor, "");
+}
+
+TEST(HostEditor, VisualThenEditorWhereSetAndFitting) {
+  const struct {
+    std::map<std::string, std::string> environment;
+    std::string editor;
+  } cases[] = {{{{"VISUAL", "vim"}, {"EDITOR", "ed"}}, "vim"},
+               {{{"VISUAL", ""}, {"EDITOR", "nano -w"}}, "nano -w"},
+               {{{"EDITOR", "ed"}}, "ed"},
+               {{}, ""},
+               {{{"VISUAL", std::string(67, 'v')}, {"EDITOR", "ed"}}, "ed"},  // too long for the field: never cut
+               {{{"VISUAL", std::string(67, 'v')}}, ""}};
+  for (const auto& c : cases) EXPECT_EQ(HostEditor(test::FakeEnvironment(c.environment)), c.editor) << c.editor;
 }
 
 TEST_F(ConfigurationTest, FromTheMenuEscapeInTheFirstFieldSkipsEverythingAndWritesNothing) {

@@ -14,22 +14,27 @@ drive="$E2E_TMP/c"
 e2e_demo "$drive"
 
 # ---- the first run --------------------------------------------------------------
+# The editor fields start as $VISUAL (else $EDITOR).
 fresh="$E2E_TMP/fresh"
 mkdir -p "$fresh"
-e2e_run k "$fresh" "$kestrel" --drive "C=$drive"
+e2e_run k "$fresh" env -u EDITOR VISUAL="vi -e" "$kestrel" --drive "C=$drive"
 e2e_wait k "Hit any key to continue..."
 e2e_keys k x
 e2e_wait k "SET UP"
 e2e_wait k "QuickBBS Path :"
+e2e_wait k "ASCII Editor  :  vi -e"
+e2e_wait k "ANSI Editor   :  vi -e"
 e2e_type k 'C:\QBBS'
-e2e_keys k Enter
-e2e_type k "nano"
-e2e_keys k Enter Enter Enter Enter
+e2e_keys k Enter Enter Enter Enter Enter
 e2e_wait k "Alt-F10 Help"               # the QuickBBS files were found: the list
 e2e_wait k " TOP.MNU "
 [ -f "$fresh/KESTREL.CTL" ] || fail "no KESTREL.CTL was written"
 [ "$(stat -c %s "$fresh/KESTREL.CTL")" = 203 ] || fail "KESTREL.CTL is not 203 bytes"
 head -c 9 "$fresh/KESTREL.CTL" | tail -c 8 | grep -qxF 'C:\QBBS\' || fail "the QuickBBS directory was not stored with its backslash"
+for at in 68 135; do
+  [ "$(tail -c +"$at" "$fresh/KESTREL.CTL" | head -c 6)" = "$(printf '\005vi -e')" ] ||
+    fail "the editor at byte $at is not vi -e"
+done
 e2e_keys k Escape
 e2e_wait k "║ File"
 e2e_keys k f q
