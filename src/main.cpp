@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
       app.State().shell = Shell(environment);
       app.State().printerDestination = PrinterDestination(cl.printer, environment);
       app.State().hostEditor = HostEditor(environment);
+      if (cl.setup) app.OpenSetupFirst();
       // Typed in a UTF-8 terminal: the name in PC characters where it can be.
       std::optional<std::string> menu;
       if (cl.menu) menu = PcName(*cl.menu);

@@ -252,12 +252,55 @@ TEST_F(AppTest, AFailedWriteAtQuitKeepsTheProgramAndTheChanges) {
   EXPECT_EQ(TextOf(waits[1], 3, 14, 13), "│ Quit      │");  // back in the main menu
 }
 
+constexpr const char* kHowToChange =
+    " To change it, start kestrel --setup: the SET UP dialog opens before anything else is read.";
+
 TEST_F(AppTest, MissingQuickBbsFilesEndTheStartWithAMessageAndAFailureStatus) {
   std::filesystem::remove(dir.Path("LIMITS.CTL"));
   EXPECT_EQ(Run("x"), 1);
-  EXPECT_EQ(app->Farewell(), "LIMITS.CTL could not be found.Please read documentation.");
+  EXPECT_EQ(app->Farewell(), "LIMITS.CTL could not be found.Please read documentation.\n"
+                             "They were looked for in the start directory " +
+                                 dir.Path() + ", as " + dir.Path("KESTREL.CTL") + " names no QuickBBS directory." +
+                                 kHowToChange);
   EXPECT_EQ(TextOf(screen, 1, 1, 56), "LIMITS.CTL could not be found.Please read documentation.");
   EXPECT_EQ(TextOf(screen, 1, 2, 10), std::string(10, ' '));
+}
+
+TEST_F(AppTest, AQuickBbsDirectoryThatLeadsNowhereIsNamedAndSetupMendsIt) {
+  SetupConfig setup;
+  setup.quickBbsDirectory = "OLDBBS/";
+  setup.asciiEditor = "nano";
+  test::WriteInstallation(dir, setup);
+  const std::string stored = dir.Read("KESTREL.CTL");
+  EXPECT_EQ(Run("x"), 1);
+  EXPECT_EQ(app->Farewell(), "CONFIG.BBS could not be found.Please read documentation.\n"
+                             "They were looked for in OLDBBS/ (" +
+                                 dir.Path("OLDBBS") + "), the QuickBBS directory that " + dir.Path("KESTREL.CTL") +
+                                 " names." + kHowToChange);
+
+  // --setup: the dialog on the stored settings, before anything else is read.
+  // Escape keeps the file, and the start ends as before.
+  const auto fresh = [&] {
+    while (windows.Depth() > 0) windows.Close();
+    waits.clear();
+    app = std::make_unique<App>(ui, dos);
+    app->OpenSetupFirst();
+  };
+  fresh();
+  EXPECT_EQ(Run("x<Pause><Esc>"), 1);
+  EXPECT_EQ(TextOf(waits[0], 31, 9, 8), "OLDBBS/ ");
+  EXPECT_EQ(TextOf(waits[0], 31, 10, 5), "nano ");
+  EXPECT_EQ(dir.Read("KESTREL.CTL"), stored);
+  EXPECT_NE(app->Farewell().find("OLDBBS/"), std::string::npos);
+
+  // The right directory, and the start goes on to the menu.
+  fresh();
+  StartUp("x<End><Backspace><Backspace><Backspace><Backspace><Backspace><Backspace><Backspace>"
+          "<Enter><Enter><Enter><Enter><Enter>");
+  EXPECT_EQ(app->Farewell(), "");
+  EXPECT_EQ(DecodeSetupRecord(dir.Read("KESTREL.CTL")).quickBbsDirectory, "");
+  EXPECT_EQ(DecodeSetupRecord(dir.Read("KESTREL.CTL")).asciiEditor, "nano");
+  EXPECT_EQ(State().doc.fileName, "TOP.MNU");
 }
 
 TEST_F(AppTest, TheLayoutFollowsTheSetupAndTheSetupCommandRedrawsTheList) {

@@ -93,7 +93,7 @@ TEST_F(ConfigurationTest, FromTheMenuEscapeInTheFirstFieldSkipsEverythingAndWrit
   session.setup.asciiEditor = "edited but not saved";
   dir.File("CONFIG.BBS", EncodeConfigBbs("OTHER", "TEXT", {}));
   Type("changed<Esc>");
-  RunSetupDialog(session, true);
+  RunSetupDialog(session, SetupOpened::FromMenu);
   EXPECT_EQ(console.KeysLeft(), 0u);  // no other field or question was offered
   EXPECT_EQ(dir.Read("KESTREL.CTL"), before);
   EXPECT_EQ(session.setup.asciiEditor, "nano");            // as the file has it
@@ -104,7 +104,7 @@ TEST_F(ConfigurationTest, FromTheMenuEscapeAtAQuestionKeepsTheFile) {
   WriteSetup(SetupConfig{});
   const std::string before = dir.Read("KESTREL.CTL");
   Type("<Enter><Enter><Enter>n<Pause><Esc>");
-  RunSetupDialog(session, true);
+  RunSetupDialog(session, SetupOpened::FromMenu);
   EXPECT_EQ(TextOf(AtWait(), 48, 13, 1), "N");  // shown, though not kept
   EXPECT_EQ(dir.Read("KESTREL.CTL"), before);
   EXPECT_EQ(session.setup.directVideo, 'Y');
@@ -119,7 +119,7 @@ TEST_F(ConfigurationTest, TheQuickBbsDirectoryGetsItsSeparator) {
     WriteSetup(SetupConfig{});
     // (no QuickBBS files there: the operator is told, with a key to go on)
     Type(std::string(c.typed) + "<Enter><Enter><Enter><Enter><Enter><Pause>k");
-    RunSetupDialog(session, true);
+    RunSetupDialog(session, SetupOpened::FromMenu);
     EXPECT_EQ(Stored().quickBbsDirectory, c.stored);
     EXPECT_EQ(TextOf(screen, 31, 9, 38), std::string(38, ' ')) << "the dialog is gone";
   }
@@ -133,7 +133,7 @@ TEST_F(ConfigurationTest, LongStringsAreShownCutAndStoredWhole) {
   LoadConfiguration(session, true);
   EXPECT_FALSE(session.list.flagsMode);
   Type("<Enter><Enter><Pause><Enter><Enter><Pause><Enter>");
-  RunSetupDialog(session, true);
+  RunSetupDialog(session, SetupOpened::FromMenu);
   EXPECT_EQ(TextOf(waits[0], 31, 11, 38), setup.ansiEditor.substr(0, 37) + " ");
   EXPECT_EQ(TextOf(waits[1], 48, 14, 1), "y");
   EXPECT_EQ(Stored().ansiEditor, setup.ansiEditor);
@@ -146,7 +146,7 @@ TEST_F(ConfigurationTest, ADialogLeadingToNoQuickBbsFilesKeepsTheConfigurationIn
   LoadConfiguration(session, true);
   const std::string menus = session.bbs.menuDirectory;
   Type("/nowhere<Enter><Enter><Enter><Enter><Enter><Pause>k");
-  EXPECT_FALSE(RunSetupDialog(session, true).has_value());
+  EXPECT_FALSE(RunSetupDialog(session, SetupOpened::FromMenu).has_value());
   EXPECT_TRUE(Told(AtWait(), "CONFIG.BBS could not be found"));
   EXPECT_EQ(session.bbs.menuDirectory, menus);
   EXPECT_EQ(Stored().quickBbsDirectory, "/nowhere/");  // the file keeps what the dialog wrote
@@ -154,7 +154,11 @@ TEST_F(ConfigurationTest, ADialogLeadingToNoQuickBbsFilesKeepsTheConfigurationIn
   // At start-up the same ends the program.
   const auto end = LoadConfiguration(session, true);
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->message, "CONFIG.BBS could not be found.Please read documentation.");
+  EXPECT_EQ(end->message, "CONFIG.BBS could not be found.Please read documentation.\n"
+                          "They were looked for in /nowhere/, the QuickBBS directory that " +
+                              dir.Path("KESTREL.CTL") +
+                              " names. To change it, start kestrel --setup: the SET UP dialog opens before "
+                              "anything else is read.");
 }
 
 TEST_F(ConfigurationTest, ASetupFileThatCannotBeReadIsToldAndTheSettingsInUseStay) {
