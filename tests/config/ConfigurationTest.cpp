@@ -161,6 +161,17 @@ TEST_F(ConfigurationTest, ADialogLeadingToNoQuickBbsFilesKeepsTheConfigurationIn
                               "anything else is read.");
 }
 
+TEST_F(ConfigurationTest, WithoutASetupFileTheEndSaysTheDirectoryCameFromTheDialog) {
+  // The first run's dialog could not write the file: the settings live in memory only.
+  session.setup.quickBbsDirectory = "/nowhere/";
+  const auto end = LoadConfiguration(session, true);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_NE(end->message.find("\nThey were looked for in /nowhere/, the QuickBBS directory that the SET UP dialog "
+                              "names. To change it,"),
+            std::string::npos)
+      << end->message;
+}
+
 TEST_F(ConfigurationTest, ASetupFileThatCannotBeReadIsToldAndTheSettingsInUseStay) {
   dir.File("KESTREL.CTL", std::string(100, 'x'));
   session.setup.asciiEditor = "nano";
