@@ -19,6 +19,7 @@
 #include "app/Version.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
+#include "config/Configuration.h"
 #include "dos/Dos.h"
 #include "dos/DriveMap.h"
 #include "dos/Environment.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
       const EnvironmentLookup environment = ProcessEnvironment();
       app.State().shell = Shell(environment);
       app.State().printerDestination = PrinterDestination(cl.printer, environment);
+      app.State().hostEditor = HostEditor(environment);
+      if (cl.setup) app.OpenSetupFirst();
       // Typed in a UTF-8 terminal: the name in PC characters where it can be.
       std::optional<std::string> menu;
       if (cl.menu) menu = PcName(*cl.menu);

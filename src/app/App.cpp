@@ -35,7 +35,7 @@ void EditHandler(Session& session) {
 
 // The setup dialog, then the command list in the layout it leads to.
 void SetupHandler(Session& session) {
-  RunSetupDialog(session, true);
+  RunSetupDialog(session, SetupOpened::FromMenu);
   session.mainMenu.Erase(session.ui);
   HideFileNameBox(session);
   DrawListFrame(session);
@@ -117,7 +117,7 @@ bool App::StartUp(const std::optional<std::string>& menu) {
   s.ui.screen.ClearWindow();
 
   s.list.flagsMode = true;
-  if (auto end = InitialiseConfiguration(s)) {
+  if (auto end = InitialiseConfiguration(s, setupFirst_)) {
     SetColours(s.ui.screen, 15, 0);
     s.ui.screen.ClearWindow();
     s.ui.screen.Write(1, 1, end->message.substr(0, end->message.find('\n')), 0x0F);

@@ -32,6 +32,10 @@ class App {
   // signal once the terminal is given back.
   int EndSignal() const { return endSignal_; }
 
+  // The SET UP dialog opens at the start, before the QuickBBS files are
+  // read (--setup).
+  void OpenSetupFirst() { setupFirst_ = true; }
+
   // Returns false when the program cannot go on (Farewell() says why).
   bool StartUp(const std::optional<std::string>& menu);
   void MainLoop();  // until Quit (answered) or an end request
@@ -53,6 +57,7 @@ class App {
   Session session_;
   std::string farewell_;
   int endSignal_ = 0;
+  bool setupFirst_ = false;
 };
 
 }  // namespace kestrel

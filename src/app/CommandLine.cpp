@@ -14,6 +14,9 @@ std::span<const EditorOptionRow> EditorOptions() {
       EditorOptionRow{EditorOption::Printer, "", "--printer", "DEST",
                       "where printed listings go: a file or device to append to, or |COMMAND to pipe "
                       "into (also KESTREL_PRINTER; default |lp)"},
+      EditorOptionRow{EditorOption::Setup, "", "--setup", "",
+                      "open the SET UP dialog first, before the QuickBBS files are read (to mend a "
+                      "QuickBBS directory that leads nowhere)"},
       EditorOptionRow{EditorOption::Help, "-h", "--help", "", "show this help and exit"},
       EditorOptionRow{EditorOption::Version, "-V", "--version", "",
                       "show the version (and the build's commit) and exit"},
@@ -76,6 +79,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     switch (row->option) {
       case EditorOption::Drive: cl.drives.push_back(value); break;
       case EditorOption::Printer: cl.printer = value; break;
+      case EditorOption::Setup: cl.setup = true; break;
       case EditorOption::Help: cl.help = true; break;
       case EditorOption::Version: cl.version = true; break;
     }

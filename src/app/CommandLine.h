@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<std::string> menu;  // the start-up menu; further arguments are ignored
   std::vector<std::string> drives;  // "C=DIR" values of --drive, in order
   std::optional<std::string> printer;
+  bool setup = false;  // the SET UP dialog first
   bool help = false;
   bool version = false;
   std::string error;  // set when the command line cannot be understood
@@ -21,7 +22,7 @@ struct CommandLine {
 
 // The editor's options, one row each: the parser, --help and the manual
 // page's test all read this table.
-enum class EditorOption { Drive, Printer, Help, Version };
+enum class EditorOption { Drive, Printer, Setup, Help, Version };
 struct EditorOptionRow {
   EditorOption option;
   std::string_view shortName;  // "-h"; empty for none

@@ -20,12 +20,12 @@ bool EnterTextDirectory(Session& session) {
 void EditRelatedText(Session& session, bool ansi) {
   if (!EnterTextDirectory(session)) return;
   const std::string name = RelatedTextFile(session.doc) + (ansi ? ".ANS" : ".ASC");
-  RunEditor(session, ansi ? session.setup.ansiEditor : session.setup.asciiEditor, name);
+  RunEditor(session, ansi ? Editor::Ansi : Editor::Ascii, name);
 }
 
 void RunAsciiEditor(Session& session) {
   if (!EnterTextDirectory(session)) return;
-  RunEditor(session, session.setup.asciiEditor, std::nullopt);
+  RunEditor(session, Editor::Ascii, std::nullopt);
 }
 
 }  // namespace kestrel

@@ -71,7 +71,7 @@ void EditCommandFile(Session& session, bool ansi) {
                              : Enter(session, QuickBbsDirectory(session), "QuickBBS directory");
     if (!entered) return;
     const std::string file = editor.extension ? ForceExtension(command.data, editor.extension) : "FILES.BBS";
-    RunEditor(session, ansi ? session.setup.ansiEditor : session.setup.asciiEditor, file);
+    RunEditor(session, ansi ? Editor::Ansi : Editor::Ascii, file);
     return;
   }
 }

@@ -35,6 +35,32 @@ char SeparatorFor(const std::string& directory) {
   return dosLike ? '\\' : '/';
 }
 
+// The end of a start without the QuickBBS files: its message with, on the
+// line after the first, where they were looked for, that the setup file
+// says so, and how to change it.
+std::string WithWhereLookedFor(const Session& session, const std::string& message) {
+  const std::string& stored = session.setup.quickBbsDirectory;
+  const std::string setupFile = SetupFilePath(session.startDirectory);
+  // Said of the setup file, which the first run's dialog may have failed to write.
+  const std::string source = session.dos.Exists(setupFile) ? setupFile : std::string("the SET UP dialog");
+  std::string where;
+  if (stored.empty()) {
+    where = "They were looked for in the start directory " + session.startDirectory + ", as " + source +
+            " names no QuickBBS directory.";
+  } else {
+    where = "They were looked for in " + stored;
+    std::string_view plain = stored;
+    if (plain.size() > 1 && (plain.back() == '\\' || plain.back() == '/')) plain.remove_suffix(1);
+    const auto host = session.dos.Resolve(QuickBbsDirectory(session));
+    if (host && *host != plain) where += " (" + *host + ")";
+    where += ", the QuickBBS directory that " + source + " names.";
+  }
+  where += " To change it, start kestrel --setup: the SET UP dialog opens before anything else is read.";
+  const size_t lineEnd = message.find('\n');
+  if (lineEnd == std::string::npos) return message + "\n" + where;
+  return message.substr(0, lineEnd) + "\n" + where + message.substr(lineEnd);
+}
+
 }  // namespace
 
 Result<SetupConfig> ReadSetupFile(Dos& dos, const std::string& startDirectory) {
@@ -49,6 +75,14 @@ Result<SetupConfig> ReadSetupFile(Dos& dos, const std::string& startDirectory) {
 
 Result<void> WriteSetupFile(Dos& dos, const std::string& startDirectory, const SetupConfig& setup) {
   return dos.WriteFileAtomic(SetupFilePath(startDirectory), EncodeSetupRecord(setup));
+}
+
+std::string HostEditor(const EnvironmentLookup& environment) {
+  for (const std::optional<std::string>& value : {environment("VISUAL"), environment("EDITOR")}) {
+    // A command too long for the field is passed over, never cut short.
+    if (value && !value->empty() && value->size() <= kSetupStringRoom) return *value;
+  }
+  return std::string();
 }
 
 std::string QuickBbsDirectory(const Session& session) {
@@ -77,7 +111,7 @@ std::optional<ConfigurationEnd> LoadConfiguration(Session& session, bool startin
       break;
     case BbsReadOutcome::Failure::ConfigMissing:
     case BbsReadOutcome::Failure::LimitsMissing:
-      if (startingUp) return ConfigurationEnd{bbs.message};
+      if (startingUp) return ConfigurationEnd{WithWhereLookedFor(session, bbs.message)};
       ErrorBox(session.ui, bbs.message + " The QuickBBS configuration in use stays.");
       break;
     case BbsReadOutcome::Failure::Unusable:
@@ -88,13 +122,14 @@ std::optional<ConfigurationEnd> LoadConfiguration(Session& session, bool startin
   return std::nullopt;
 }
 
-std::optional<ConfigurationEnd> InitialiseConfiguration(Session& session) {
+std::optional<ConfigurationEnd> InitialiseConfiguration(Session& session, bool setupFirst) {
   Dos& dos = session.dos;
   (void)dos.SetCurrentDirectory(session.startDirectory);
   const std::string path = SetupFilePath(session.startDirectory);
   if (!dos.Exists(path)) {
     session.setup = SetupConfig{};
-    return RunSetupDialog(session, false);
+    session.setup.asciiEditor = session.setup.ansiEditor = session.hostEditor;
+    return RunSetupDialog(session, SetupOpened::FirstRun);
   }
   auto read = ReadSetupFile(dos, session.startDirectory);
   if (!read) {
@@ -104,12 +139,17 @@ std::optional<ConfigurationEnd> InitialiseConfiguration(Session& session) {
     ErrorBox(session.ui, read.error() + " - the SET UP dialog opens to make it anew.");
     auto bytes = dos.ReadFile(path, kSetupRecordSize);
     session.setup = bytes ? DecodeSetupPrefix(*bytes) : SetupConfig{};
-    return RunSetupDialog(session, false);
+    return RunSetupDialog(session, SetupOpened::FirstRun);
+  }
+  if (setupFirst) {
+    session.setup = *read;
+    return RunSetupDialog(session, SetupOpened::AtStart);
   }
   return LoadConfiguration(session, true);
 }
 
-std::optional<ConfigurationEnd> RunSetupDialog(Session& session, bool fromMenu) {
+std::optional<ConfigurationEnd> RunSetupDialog(Session& session, SetupOpened opened) {
+  const bool escapeEnds = opened != SetupOpened::FirstRun;
   TextScreen& s = session.ui.screen;
   WindowSpec box;
   box.rect = Rect{11, 7, 70, 16};
@@ -146,8 +186,9 @@ std::optional<ConfigurationEnd> RunSetupDialog(Session& session, bool fromMenu) 
     s.Put(kAnswerCol, f.row, static_cast<std::uint8_t>(*f.value), kValueAttr);
   }
 
-  // From the menu, Escape anywhere skips everything after it and keeps the
-  // file as it is; at the first run it only leaves the field at hand.
+  // From the menu (and with --setup), Escape anywhere skips everything after
+  // it and keeps the file as it is; at the first run it only leaves the
+  // field at hand.
   bool escaped = false;
   for (const auto& f : strings) {
     if (!escaped) {
@@ -160,7 +201,7 @@ std::optional<ConfigurationEnd> RunSetupDialog(Session& session, bool fromMenu) 
       field.cursorAtEnd = false;
       const FieldResult result = EditField(session.ui, field, *f.value);
       if (result.escaped) {
-        escaped = fromMenu;
+        escaped = escapeEnds;
       } else {
         *f.value = result.text;
       }
@@ -178,7 +219,7 @@ std::optional<ConfigurationEnd> RunSetupDialog(Session& session, bool fromMenu) 
       const Key key = session.ui.console.ReadKey();
       if (key == keys::Enter) break;
       if (key == keys::Escape) {
-        escaped = fromMenu;
+        escaped = escapeEnds;
         break;
       }
       const char typed = static_cast<char>(std::toupper(key.Character()));
@@ -192,7 +233,7 @@ std::optional<ConfigurationEnd> RunSetupDialog(Session& session, bool fromMenu) 
     if (auto written = WriteSetupFile(session.dos, session.startDirectory, setup); !written)
       ErrorBox(session.ui, written.error() + " - the settings are kept for this run only.");
   }
-  std::optional<ConfigurationEnd> end = LoadConfiguration(session, !fromMenu);
+  std::optional<ConfigurationEnd> end = LoadConfiguration(session, opened != SetupOpened::FromMenu);
   window.Close();
   s.SetCursorShape(CursorShape::Hidden);
   return end;

@@ -127,6 +127,14 @@ Error Failure(std::string_view what, std::string_view given, const std::string& 
   return Error{std::string(what) + " " + Shown(given, host) + ": " + std::string(problem)};
 }
 
+// A file nobody may write (no write bit: the read-only attribute of a file
+// that came from DOS), or that this process may not.
+bool IsReadOnly(const std::string& host, const struct stat& st) {
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0 &&
+         (errno == EACCES || errno == EPERM || errno == EROFS);
+}
+
 // What a file that is not a regular one is, in words.
 std::string KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a directory";
@@ -600,6 +608,9 @@ Result<CheckedWrite> Dos::WriteAtomically(std::string_view path, std::string_vie
   const bool replacing = ::stat(target.c_str(), &st) == 0;
   // A device, a FIFO or a socket is never replaced by a file.
   if (replacing && !S_ISREG(st.st_mode)) return failed("it is " + KindOf(st.st_mode));
+  // Nor is a file that may not be written, as DOS kept its read-only files:
+  // the rename over it would need only the directory.
+  if (replacing && IsReadOnly(target, st)) return Error{Shown(path, *resolved) + " is read-only"};
 
   // Everything from here is done relative to the directory, so that a path
   // near the system's limit can be written as well as it can be read: the

@@ -191,9 +191,12 @@ class Dos {
   // file as it was (and no temporary file behind). A replaced file keeps its
   // permission bits (and, where allowed, its owner); a new one gets 0666
   // less the umask. A symbolic link is kept: the file it names is replaced.
-  // Only a regular file is replaced. Temporary files that earlier runs left
-  // behind for the same target (killed mid-write) are removed first; those of
-  // a run still writing are left alone.
+  // Only a regular file is replaced, and only one that may be written: a
+  // file without write permission (mode 0444, or not ours to write) is
+  // refused with "NAME is read-only", as DOS refused its read-only files,
+  // although the rename would need only the directory. Temporary files that
+  // earlier runs left behind for the same target (killed mid-write) are
+  // removed first; those of a run still writing are left alone.
   // With IfExists::Fail an existing target (a link included) is never
   // replaced: the write fails, also when the name appeared while it wrote.
   Result<void> WriteFileAtomic(std::string_view path, std::string_view bytes,

@@ -98,23 +98,32 @@ void CopyOfKind(Session& session, const FileKind& kind) {
   }
 }
 
+// A menu file renamed that is the document's own takes the document with
+// it, so that the next save writes the new name; the file-name box shows it.
 void RenameOfKind(Session& session, const FileKind& kind) {
   const auto old = PickOfKind(session, kind);
   if (!old) return;
   Ui& ui = session.ui;
   const std::string typed = EntryBox(ui, NameBox(kind.renameRow, " New File Name ", PcName(*old)));
+  bool followed = false;
   if (!IsEscape(typed)) {
     // Onto a name that is there already nothing is renamed.
     const std::string target = KindName(kind, typed);
     if (!session.dos.CanRead(target)) {
+      const auto oldHost = session.dos.Resolve(*old);
       if (auto renamed = session.dos.Rename(*old, target); !renamed) {
         ui.windows.Close();
         ErrorBox(ui, renamed.error());
         return;
       }
+      followed = kind.menu && oldHost && FollowRenamedMenu(session, *oldHost, target);
     }
   }
   ui.windows.Close();
+  if (followed && session.fileNameBox) {
+    HideFileNameBox(session);
+    ShowFileNameBox(session);
+  }
 }
 
 // The start of what the Os shell shows: a word on EXIT, and for a shell

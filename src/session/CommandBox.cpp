@@ -36,10 +36,11 @@ std::optional<std::string> ConfirmLine(Ui& ui, const std::string& offered) {
 
 }  // namespace
 
-void RunCommandBox(Session& session, const std::string& commandLine, const std::optional<CommandFile>& file) {
+void RunCommandBox(Session& session, const std::string& commandLine, const std::optional<CommandFile>& file,
+                   std::string_view missing) {
   const std::string offered = file ? commandLine + " " + file->shown : commandLine;
   const std::optional<std::string> line = ConfirmLine(session.ui, offered);
-  if (!line || line->empty()) return;
+  if (!line) return;
 
   std::string command = *line;
   std::vector<std::string> arguments;
@@ -48,6 +49,11 @@ void RunCommandBox(Session& session, const std::string& commandLine, const std::
     while (!command.empty() && command.back() == ' ') command.pop_back();
     arguments.push_back(file->host);
   }
+  if (command.find_first_not_of(' ') == std::string::npos && !missing.empty()) {
+    ErrorBox(session.ui, std::string(missing));
+    return;
+  }
+  if (line->empty()) return;
   session.ui.console.Suspend();
   const Result<int> ran = session.shell.Run(session.dos.CurrentDirectory(), command, arguments);
   session.ui.console.Resume();
@@ -72,7 +78,13 @@ Result<CommandFile> MenuFileForCommand(const Dos& dos, const std::string& name) 
   return CommandFile{ShownName(passed), passed};
 }
 
-void RunEditor(Session& session, const std::string& editor, const std::optional<std::string>& fileName) {
+void RunEditor(Session& session, Editor editor, const std::optional<std::string>& fileName) {
+  const bool ansi = editor == Editor::Ansi;
+  const std::string& commandLine = ansi ? session.setup.ansiEditor : session.setup.asciiEditor;
+  const std::string missing =
+      commandLine.find_first_not_of(' ') == std::string::npos
+          ? std::string("No ") + (ansi ? "ANSI" : "ASCII") + " editor is set up (Setup)"
+          : std::string();
   std::optional<CommandFile> file;
   if (fileName) {
     auto found = MenuFileForCommand(session.dos, *fileName);
@@ -86,7 +98,7 @@ void RunEditor(Session& session, const std::string& editor, const std::optional<
   {
     ScopedWindow whole(session.ui.windows, FullScreenSave(false));
     s.SetCursorShape(CursorShape::Normal);
-    RunCommandBox(session, editor, file);
+    RunCommandBox(session, commandLine, file, missing);
   }
   s.SetCursorShape(CursorShape::Hidden);
 }

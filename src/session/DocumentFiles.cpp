@@ -100,6 +100,17 @@ void HoldMenuLock(Session& session) {
   AddListNotice(session.list, note);
 }
 
+bool FollowRenamedMenu(Session& session, const std::string& from, const std::string& to) {
+  MenuDocument& doc = session.doc;
+  if (!doc.onDisk || doc.onDisk->hostPath != from) return false;
+  auto host = session.dos.Resolve(to);
+  if (!host) return false;
+  doc.fileName = doc.previousFileName = to;
+  doc.onDisk->hostPath = *host;  // a rename changes nothing that tells a file's state
+  HoldMenuLock(session);
+  return true;
+}
+
 bool EnterDirectory(Session& session, const std::string& directory, std::string_view what) {
   if (directory.empty()) return true;
   auto entered = session.dos.SetCurrentDirectory(directory);

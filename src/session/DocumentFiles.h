@@ -49,6 +49,12 @@ bool ReadOpenedMenu(Session& session, const OpenedFile& file, MenuDocument& doc)
 // (process 1234)".
 void HoldMenuLock(Session& session);
 
+// The menu file at host path `from` was renamed to `to` (a name as the
+// menu directory takes it). When that file is the document's own, the
+// document follows it: its name, the file a save holds it to, and the edit
+// lock. Returns whether it did.
+bool FollowRenamedMenu(Session& session, const std::string& from, const std::string& to);
+
 // "Save menu NAME (Y/N)" in a question box at (col, row), accepting Y, y, N,
 // n and Escape; a name too long for the screen is shown by its end, after
 // "...", so that the question always ends on the screen.

@@ -53,6 +53,9 @@ struct Session {
   // empty: no printer, which a listing says).
   Shell shell{std::string("/bin/sh")};
   std::string printerDestination;
+  // The operator's editor on this host ($VISUAL, else $EDITOR; empty when
+  // neither is set): the first run's setup offers it for both editors.
+  std::string hostEditor;
   // The printing commands still running after their print (see Dumps.h).
   PrintJobs printJobs;
 

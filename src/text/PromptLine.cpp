@@ -23,9 +23,11 @@ void EditPromptColors(Session& session) {
   MenuHeader& header = session.doc.header;
   ColorWork work;
   work.workingColor = ColorPair{header.promptForeground, header.promptBackground};
+  const ColorPair before = work.workingColor;
   ChooseColor(session.ui, ColorMode::Prompt, work);
   header.promptForeground = work.workingColor.foreground;
   header.promptBackground = work.workingColor.background;
+  if (work.workingColor != before) session.doc.saved = false;  // Escape, or Enter on the same pair, changes nothing
 }
 
 }  // namespace kestrel

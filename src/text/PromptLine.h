@@ -10,7 +10,7 @@ namespace kestrel {
 // The menu counts as changed afterwards, also when the edit was cancelled.
 void EditPromptLine(Session& session);
 // 42: the prompt's colours picked in the colour chooser; Escape keeps them.
-// The menu is not marked changed by it.
+// Other colours than before count as a change of the menu.
 void EditPromptColors(Session& session);
 
 }  // namespace kestrel

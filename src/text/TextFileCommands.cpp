@@ -25,6 +25,14 @@ struct FileKind {
 const FileKind kTextFiles{&Session::textFileName, "*.*", 11, false};
 const FileKind kColorFiles{&Session::colorFileName, "*.CBT", 12, true};
 
+// Whether the name an export would write under names no file of its own:
+// nothing typed (or a directory alone), or for a colour file nothing before
+// the extension it gets, which would make a hidden ".CBT".
+bool NamesNoFile(const FileKind& kind, std::string_view name) {
+  const std::string_view file = FileNamePart(name);
+  return file.empty() || (kind.color && file.front() == '.');
+}
+
 // The operator's word on a text file that was UTF-8.
 std::string ConvertedNotice(const std::string& name, std::size_t unmatched) {
   std::string notice = name + " is UTF-8 text: its characters were taken in their PC forms.";
@@ -33,21 +41,25 @@ std::string ConvertedNotice(const std::string& name, std::size_t unmatched) {
   return notice;
 }
 
-// The file `name` into the buffer; what the operator should be told after
-// it, if anything.
+// The file `name` into the buffer, which then counts as a change of the
+// menu (an empty colour file puts nothing there); what the operator should
+// be told after it, if anything.
 Result<std::string> ReadIntoBuffer(Session& session, const FileKind& kind, const std::string& name) {
-  TextBuffer& text = session.doc.text;
+  MenuDocument& doc = session.doc;
   if (kind.color) {
     auto bytes = session.dos.ReadFile(name, kFileLinesMax * kColorRecordSize);
     if (!bytes) return Error{bytes.error()};
-    PutColorRecords(text, DecodeColorFile(*bytes));
+    const std::vector<ColorFileRecord> records = DecodeColorFile(*bytes);
+    PutColorRecords(doc.text, records);
+    if (!records.empty()) doc.saved = false;
     return std::string();
   }
   auto bytes = session.dos.ReadFile(name, kTextFileBytesMax + 1);
   if (!bytes) return Error{bytes.error()};
   if (bytes->size() > kTextFileBytesMax) return Error{"cannot import " + name + ": it is larger than 1 MB"};
   const TextFileLines read = DecodeTextFile(*bytes);
-  PutTextLines(text, read.lines);
+  PutTextLines(doc.text, read.lines);
+  doc.saved = false;
   return read.fromUtf8 ? ConvertedNotice(name, read.unmatched) : std::string();
 }
 
@@ -92,11 +104,11 @@ void Export(Session& session, const FileKind& kind) {
       ui.windows.Close();
       return;
     }
-    if (typed.empty() && !kind.color) {  // no name to write under
+    const std::string name = kind.color ? ForceExtension(typed, "CBT") : typed;
+    if (NamesNoFile(kind, name)) {
       ui.windows.Close();
       continue;
     }
-    const std::string name = kind.color ? ForceExtension(typed, "CBT") : typed;
     remembered = name;
     if (!EnterTextDirectory(session)) {
       ui.windows.Close();
@@ -128,6 +140,7 @@ void ClearText(Session& session) {
   const char answer = QuestionBox(session.ui, 34, 10, "Are you sure ? (Y/N)", "YyNn\x1B");
   if (answer != 'Y' && answer != 'y') return;
   for (int i = 1; i <= kMaxCommands; ++i) session.doc.text.Line(i) = TextLine{};
+  session.doc.saved = false;
   session.textFileName.clear();
   session.colorFileName.clear();
 }

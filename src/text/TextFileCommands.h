@@ -3,8 +3,8 @@
 // is remembered for the run (Session::textFileName, colorFileName) and
 // offered by the exports. An import that fails says why and leaves the
 // buffer as it was; an export is written beside its target and renamed into
-// place, so a failure leaves an existing file whole. None of them marks the
-// menu changed.
+// place, so a failure leaves an existing file whole. An import and a clear
+// change the menu (Quit asks before they are lost); an export does not.
 #pragma once
 
 #include "session/Session.h"

@@ -76,13 +76,17 @@ int FindSubstring(std::string_view pattern, std::string_view text, bool caseSens
 }
 
 std::string ForceExtension(std::string_view name, std::string_view extension) {
-  const size_t lastSeparator = name.find_last_of("\\/:");
-  const size_t componentStart = lastSeparator == std::string_view::npos ? 0 : lastSeparator + 1;
+  const size_t componentStart = name.size() - FileNamePart(name).size();
   const size_t dot = name.find('.', componentStart);
   std::string out(name.substr(0, dot));
   out += '.';
   out += extension;
   return out;
+}
+
+std::string_view FileNamePart(std::string_view path) {
+  const size_t lastSeparator = path.find_last_of("\\/:");
+  return lastSeparator == std::string_view::npos ? path : path.substr(lastSeparator + 1);
 }
 
 void SetColours(TextScreen& screen, int foreground, int background) {

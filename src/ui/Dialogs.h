@@ -63,6 +63,10 @@ int FindSubstring(std::string_view pattern, std::string_view text, bool caseSens
 // C:\MENUS.OLD\MAIN becomes C:\MENUS.OLD\MAIN.MNU.
 std::string ForceExtension(std::string_view name, std::string_view extension);
 
+// The last component of a path, after its last "\\", "/" or ":" (empty
+// for a directory alone, such as "MENUS\\").
+std::string_view FileNamePart(std::string_view path);
+
 // The colours of the following output in the output window.
 void SetColours(TextScreen& screen, int foreground, int background);
 // The PC cursor-type call: flags 32 hides the cursor; scan lines 6 to 7 are

@@ -16,6 +16,7 @@
 #include "session/FileNameBox.h"
 #include "support/AppFixture.h"
 #include "support/TellingCommand.h"
+#include "text/TextFiles.h"
 
 namespace kestrel {
 namespace {
@@ -251,12 +252,55 @@ TEST_F(AppTest, AFailedWriteAtQuitKeepsTheProgramAndTheChanges) {
   EXPECT_EQ(TextOf(waits[1], 3, 14, 13), "│ Quit      │");  // back in the main menu
 }
 
+constexpr const char* kHowToChange =
+    " To change it, start kestrel --setup: the SET UP dialog opens before anything else is read.";
+
 TEST_F(AppTest, MissingQuickBbsFilesEndTheStartWithAMessageAndAFailureStatus) {
   std::filesystem::remove(dir.Path("LIMITS.CTL"));
   EXPECT_EQ(Run("x"), 1);
-  EXPECT_EQ(app->Farewell(), "LIMITS.CTL could not be found.Please read documentation.");
+  EXPECT_EQ(app->Farewell(), "LIMITS.CTL could not be found.Please read documentation.\n"
+                             "They were looked for in the start directory " +
+                                 dir.Path() + ", as " + dir.Path("KESTREL.CTL") + " names no QuickBBS directory." +
+                                 kHowToChange);
   EXPECT_EQ(TextOf(screen, 1, 1, 56), "LIMITS.CTL could not be found.Please read documentation.");
   EXPECT_EQ(TextOf(screen, 1, 2, 10), std::string(10, ' '));
+}
+
+TEST_F(AppTest, AQuickBbsDirectoryThatLeadsNowhereIsNamedAndSetupMendsIt) {
+  SetupConfig setup;
+  setup.quickBbsDirectory = "OLDBBS/";
+  setup.asciiEditor = "nano";
+  test::WriteInstallation(dir, setup);
+  const std::string stored = dir.Read("KESTREL.CTL");
+  EXPECT_EQ(Run("x"), 1);
+  EXPECT_EQ(app->Farewell(), "CONFIG.BBS could not be found.Please read documentation.\n"
+                             "They were looked for in OLDBBS/ (" +
+                                 dir.Path("OLDBBS") + "), the QuickBBS directory that " + dir.Path("KESTREL.CTL") +
+                                 " names." + kHowToChange);
+
+  // --setup: the dialog on the stored settings, before anything else is read.
+  // Escape keeps the file, and the start ends as before.
+  const auto fresh = [&] {
+    while (windows.Depth() > 0) windows.Close();
+    waits.clear();
+    app = std::make_unique<App>(ui, dos);
+    app->OpenSetupFirst();
+  };
+  fresh();
+  EXPECT_EQ(Run("x<Pause><Esc>"), 1);
+  EXPECT_EQ(TextOf(waits[0], 31, 9, 8), "OLDBBS/ ");
+  EXPECT_EQ(TextOf(waits[0], 31, 10, 5), "nano ");
+  EXPECT_EQ(dir.Read("KESTREL.CTL"), stored);
+  EXPECT_NE(app->Farewell().find("OLDBBS/"), std::string::npos);
+
+  // The right directory, and the start goes on to the menu.
+  fresh();
+  StartUp("x<End><Backspace><Backspace><Backspace><Backspace><Backspace><Backspace><Backspace>"
+          "<Enter><Enter><Enter><Enter><Enter>");
+  EXPECT_EQ(app->Farewell(), "");
+  EXPECT_EQ(DecodeSetupRecord(dir.Read("KESTREL.CTL")).quickBbsDirectory, "");
+  EXPECT_EQ(DecodeSetupRecord(dir.Read("KESTREL.CTL")).asciiEditor, "nano");
+  EXPECT_EQ(State().doc.fileName, "TOP.MNU");
 }
 
 TEST_F(AppTest, TheLayoutFollowsTheSetupAndTheSetupCommandRedrawsTheList) {
@@ -351,6 +395,38 @@ TEST_F(AppTest, TheTextFileAndPromptCommandsOpenTheirBoxesOverTheMainMenu) {
   }
 }
 
+TEST_F(AppTest, ImportsClearTextAndNewPromptColoursAreChangesThatQuitAsksAbout) {
+  dir.File("A.TXT", "Imported\r\n");
+  dir.File("B.CBT", EncodeColorRecord({"Coloured", ColorPair{14, 1}}));
+  const struct {
+    const char* keys;  // from the command list to the main menu's bar again
+    bool asks;
+  } cases[] = {{"<Esc>tit<Enter><Esc><Esc>", true},
+               {"<Esc>tic<Enter><Esc><Esc>", true},
+               {"<Esc>tcy<Esc>", true},
+               {"<Esc>pc<Right><Enter><Esc>", true},
+               {"<Esc>tcn<Esc>", false},
+               {"<Esc>pc<Right><Esc><Esc>", false},
+               {"<Esc>pc<Enter><Esc>", false}};
+  auto quit = [&](const std::string& keys) {
+    while (windows.Depth() > 0) windows.Close();
+    app = std::make_unique<App>(ui, dos);
+    waits.clear();
+    return Run("x" + keys);
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(quit(std::string(c.keys) + "fq<Pause>n"), 0) << c.keys;
+    EXPECT_EQ(!waits.empty() && Shows("Save menu TOP.MNU (Y/N)"), c.asks) << c.keys;
+    EXPECT_EQ(console.KeysLeft(), c.asks ? 0u : 1u) << c.keys;  // without a question the n is left
+    while (console.KeysLeft() > 0) console.ReadKey();
+  }
+  // Y at the question keeps what was imported.
+  quit("<Esc>tit<Enter><Esc><Esc>fq<Pause>y");
+  MenuDocument written;
+  DecodeMenu(dir.Read("TOP.MNU"), written);
+  EXPECT_EQ(written.text.Line(1).text, "Imported");
+}
+
 TEST_F(AppTest, AHangUpWithUnsavedChangesLeavesAnEmergencyCopy) {
   const std::string before = dir.Read("TOP.MNU");
   console.EndAtScriptEnd(SIGHUP);
@@ -379,6 +455,19 @@ TEST_F(AppTest, AHangUpDuringAWalkKeepsTheMenuBeingEdited) {
   EXPECT_TRUE(DecodeMenu(dir.Read("TOP.MNU.save"), copy).empty());
   EXPECT_EQ(copy.commandCount, 0);
   EXPECT_EQ(copy.text.Line(1).text, "Main menu");
+}
+
+TEST_F(AppTest, AReadOnlyMenuIsNotSavedAtQuitAndAHangUpStillKeepsTheChanges) {
+  const std::string before = dir.Read("TOP.MNU");
+  ASSERT_EQ(::chmod(dir.Path("TOP.MNU").c_str(), 0444), 0);
+  console.EndAtScriptEnd(SIGHUP);
+  // The only command erased; Quit, Y: refused, and the line drops there.
+  EXPECT_EQ(Run("x<Del>y<Esc>fqy"), 128 + SIGHUP);
+  EXPECT_TRUE(ShownAtWait("TOP.MNU is read-only - the menu was not saved."));
+  EXPECT_EQ(dir.Read("TOP.MNU"), before);
+  MenuDocument copy;
+  EXPECT_TRUE(DecodeMenu(dir.Read("TOP.MNU.save"), copy).empty());
+  EXPECT_EQ(copy.commandCount, 0);
 }
 
 TEST_F(AppTest, AnEndWithNothingUnsavedWritesNothing) {

@@ -45,6 +45,7 @@ TEST(CommandLine, EveryOptionOfTheTableIsUnderstoodAndListed) {
       switch (row.option) {
         case EditorOption::Drive: EXPECT_EQ(cl.drives, std::vector<std::string>{"x=1"}); break;
         case EditorOption::Printer: EXPECT_EQ(cl.printer, "x=1"); break;
+        case EditorOption::Setup: EXPECT_TRUE(cl.setup); break;
         case EditorOption::Help: EXPECT_TRUE(cl.help); break;
         case EditorOption::Version: EXPECT_TRUE(cl.version); break;
       }

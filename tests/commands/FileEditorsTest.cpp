@@ -76,6 +76,23 @@ TEST_F(FileEditorsTest, TheBoxOffersTheNameAsTheDirectorySpellsIt) {
   EXPECT_EQ(editor.Record(), FakeEditor::Expected(dir.Path("QBBS/FILES/NEW"), {"-ascii", "files.bbs"}));
 }
 
+TEST_F(FileEditorsTest, AnEditorThatIsNotSetUpIsNamed) {
+  const struct {
+    const char* key;
+    std::string SetupConfig::*editor;
+    const char* message;
+  } cases[] = {{"<F6>", &SetupConfig::ansiEditor, "No ANSI editor is set up (Setup)"},
+               {"<F5>", &SetupConfig::asciiEditor, "No ASCII editor is set up (Setup)"}};
+  for (const auto& c : cases) {
+    session.setup.*c.editor = "";
+    OnCommand(5, "WELCOME");
+    waits.clear();
+    RunList(std::string(c.key) + "<Enter><Pause>x<Esc>");
+    EXPECT_EQ(MessageAtWait(), std::string(c.message) + " Press any key");
+    EXPECT_FALSE(editor.Ran());
+  }
+}
+
 TEST_F(FileEditorsTest, KeysThatDoNotApplyDoNothing) {
   const struct {
     const char* what;

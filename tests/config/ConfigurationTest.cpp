@@ -2,6 +2,7 @@
 
 #include "config/ConfigBbsLayout.h"
 #include "config/SetupRecord.h"
+#include "support/FakeEnvironment.h"
 #include "support/SessionFixture.h"
 
 namespace kestrel {
@@ -55,6 +56,35 @@ TEST_F(ConfigurationTest, TheFirstRunOffersEveryFieldAndAlwaysWritesTheFile) {
   EXPECT_EQ(windows.Depth(), 0u);
 }
 
+TEST_F(ConfigurationTest, TheFirstRunOffersTheHostsEditorForBothEditors) {
+  session.hostEditor = "vim -p";
+  Type("<Enter><Enter><Pause><Home><Del><Del><Del><Del><Del><Del>nano<Enter><Enter><Enter>");
+  EXPECT_FALSE(InitialiseConfiguration(session).has_value());
+  EXPECT_EQ(TextOf(AtWait(), 31, 10, 7), "vim -p ");
+  EXPECT_EQ(TextOf(AtWait(), 31, 11, 7), "vim -p ");
+  EXPECT_EQ(Stored().asciiEditor, "vim -p");
+  EXPECT_EQ(Stored().ansiEditor, "nano");  // the operator's word wins
+
+  // Only the first run: a setup file without editors keeps them empty.
+  WriteSetup(SetupConfig{});
+  EXPECT_FALSE(InitialiseConfiguration(session).has_value());
+  EXPECT_EQ(session.setup.asciiEditor, "");
+  EXPECT_EQ(session.setup.ansiEditor, "");
+}
+
+TEST(HostEditor, VisualThenEditorWhereSetAndFitting) {
+  const struct {
+    std::map<std::string, std::string> environment;
+    std::string editor;
+  } cases[] = {{{{"VISUAL", "vim"}, {"EDITOR", "ed"}}, "vim"},
+               {{{"VISUAL", ""}, {"EDITOR", "nano -w"}}, "nano -w"},
+               {{{"EDITOR", "ed"}}, "ed"},
+               {{}, ""},
+               {{{"VISUAL", std::string(67, 'v')}, {"EDITOR", "ed"}}, "ed"},  // too long for the field: never cut
+               {{{"VISUAL", std::string(67, 'v')}}, ""}};
+  for (const auto& c : cases) EXPECT_EQ(HostEditor(test::FakeEnvironment(c.environment)), c.editor) << c.editor;
+}
+
 TEST_F(ConfigurationTest, FromTheMenuEscapeInTheFirstFieldSkipsEverythingAndWritesNothing) {
   SetupConfig setup;
   setup.asciiEditor = "nano";
@@ -63,7 +93,7 @@ TEST_F(ConfigurationTest, FromTheMenuEscapeInTheFirstFieldSkipsEverythingAndWrit
   session.setup.asciiEditor = "edited but not saved";
   dir.File("CONFIG.BBS", EncodeConfigBbs("OTHER", "TEXT", {}));
   Type("changed<Esc>");
-  RunSetupDialog(session, true);
+  RunSetupDialog(session, SetupOpened::FromMenu);
   EXPECT_EQ(console.KeysLeft(), 0u);  // no other field or question was offered
   EXPECT_EQ(dir.Read("KESTREL.CTL"), before);
   EXPECT_EQ(session.setup.asciiEditor, "nano");            // as the file has it
@@ -74,7 +104,7 @@ TEST_F(ConfigurationTest, FromTheMenuEscapeAtAQuestionKeepsTheFile) {
   WriteSetup(SetupConfig{});
   const std::string before = dir.Read("KESTREL.CTL");
   Type("<Enter><Enter><Enter>n<Pause><Esc>");
-  RunSetupDialog(session, true);
+  RunSetupDialog(session, SetupOpened::FromMenu);
   EXPECT_EQ(TextOf(AtWait(), 48, 13, 1), "N");  // shown, though not kept
   EXPECT_EQ(dir.Read("KESTREL.CTL"), before);
   EXPECT_EQ(session.setup.directVideo, 'Y');
@@ -89,7 +119,7 @@ TEST_F(ConfigurationTest, TheQuickBbsDirectoryGetsItsSeparator) {
     WriteSetup(SetupConfig{});
     // (no QuickBBS files there: the operator is told, with a key to go on)
     Type(std::string(c.typed) + "<Enter><Enter><Enter><Enter><Enter><Pause>k");
-    RunSetupDialog(session, true);
+    RunSetupDialog(session, SetupOpened::FromMenu);
     EXPECT_EQ(Stored().quickBbsDirectory, c.stored);
     EXPECT_EQ(TextOf(screen, 31, 9, 38), std::string(38, ' ')) << "the dialog is gone";
   }
@@ -103,7 +133,7 @@ TEST_F(ConfigurationTest, LongStringsAreShownCutAndStoredWhole) {
   LoadConfiguration(session, true);
   EXPECT_FALSE(session.list.flagsMode);
   Type("<Enter><Enter><Pause><Enter><Enter><Pause><Enter>");
-  RunSetupDialog(session, true);
+  RunSetupDialog(session, SetupOpened::FromMenu);
   EXPECT_EQ(TextOf(waits[0], 31, 11, 38), setup.ansiEditor.substr(0, 37) + " ");
   EXPECT_EQ(TextOf(waits[1], 48, 14, 1), "y");
   EXPECT_EQ(Stored().ansiEditor, setup.ansiEditor);
@@ -116,7 +146,7 @@ TEST_F(ConfigurationTest, ADialogLeadingToNoQuickBbsFilesKeepsTheConfigurationIn
   LoadConfiguration(session, true);
   const std::string menus = session.bbs.menuDirectory;
   Type("/nowhere<Enter><Enter><Enter><Enter><Enter><Pause>k");
-  EXPECT_FALSE(RunSetupDialog(session, true).has_value());
+  EXPECT_FALSE(RunSetupDialog(session, SetupOpened::FromMenu).has_value());
   EXPECT_TRUE(Told(AtWait(), "CONFIG.BBS could not be found"));
   EXPECT_EQ(session.bbs.menuDirectory, menus);
   EXPECT_EQ(Stored().quickBbsDirectory, "/nowhere/");  // the file keeps what the dialog wrote
@@ -124,7 +154,22 @@ TEST_F(ConfigurationTest, ADialogLeadingToNoQuickBbsFilesKeepsTheConfigurationIn
   // At start-up the same ends the program.
   const auto end = LoadConfiguration(session, true);
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->message, "CONFIG.BBS could not be found.Please read documentation.");
+  EXPECT_EQ(end->message, "CONFIG.BBS could not be found.Please read documentation.\n"
+                          "They were looked for in /nowhere/, the QuickBBS directory that " +
+                              dir.Path("KESTREL.CTL") +
+                              " names. To change it, start kestrel --setup: the SET UP dialog opens before "
+                              "anything else is read.");
+}
+
+TEST_F(ConfigurationTest, WithoutASetupFileTheEndSaysTheDirectoryCameFromTheDialog) {
+  // The first run's dialog could not write the file: the settings live in memory only.
+  session.setup.quickBbsDirectory = "/nowhere/";
+  const auto end = LoadConfiguration(session, true);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_NE(end->message.find("\nThey were looked for in /nowhere/, the QuickBBS directory that the SET UP dialog "
+                              "names. To change it,"),
+            std::string::npos)
+      << end->message;
 }
 
 TEST_F(ConfigurationTest, ASetupFileThatCannotBeReadIsToldAndTheSettingsInUseStay) {

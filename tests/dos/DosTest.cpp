@@ -503,6 +503,33 @@ TEST_F(DosTest, AReadOnlyDirectoryKeepsTheOldFileAndIsNamed) {
   EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/TOP.MNU"), "top menu");
 }
 
+TEST_F(DosTest, AFileThatMayNotBeWrittenIsNeverReplaced) {
+  ASSERT_EQ(::chmod(At("bbs/QBBS/MENUS/TOP.MNU").c_str(), 0444), 0);
+  ASSERT_EQ(::symlink("TOP.MNU", At("bbs/QBBS/MENUS/LINK.MNU").c_str()), 0);
+  const Names before = tree.Names("bbs/QBBS/MENUS");
+  for (const char* path : {"MENUS\\top.mnu", "MENUS\\LINK.MNU"}) {
+    const Result<void> written = dos.WriteFileAtomic(path, "lost");
+    ASSERT_FALSE(written) << path;
+    EXPECT_EQ(written.error(), std::string(path) + " is read-only");
+    const auto checked = dos.WriteFileChecked(path, "lost", std::nullopt);
+    ASSERT_FALSE(checked) << path;
+    EXPECT_EQ(checked.error(), std::string(path) + " is read-only");
+  }
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/TOP.MNU"), "top menu");
+  EXPECT_EQ(tree.Names("bbs/QBBS/MENUS"), before);  // no temporary file left
+  ASSERT_TRUE(dos.WriteFileAtomic("MENUS\\NEW.MNU", "new", IfExists::Fail));  // a new file beside it is no matter
+
+  // Writable by others but not by us: the same.
+  ASSERT_EQ(::chmod(At("bbs/QBBS/MENUS/TOP.MNU").c_str(), 0464), 0);
+  const int result = InChildWithoutOverride([&] {
+    const Result<void> written = dos.WriteFileAtomic("MENUS\\TOP.MNU", "lost");
+    return !written && written.error() == "MENUS\\TOP.MNU is read-only" ? 0 : 2;
+  });
+  if (result == 77) GTEST_SKIP() << "cannot run without the capability to write anywhere";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(tree.Read("bbs/QBBS/MENUS/TOP.MNU"), "top menu");
+}
+
 TEST_F(DosTest, OnlyRegularFilesAreReadAndNothingWaits) {
   ASSERT_EQ(::mkfifo(At("bbs/QBBS/MENUS/PIPE.MNU").c_str(), 0644), 0);
   ASSERT_EQ(::symlink("/dev/null", At("bbs/QBBS/MENUS/NULL.MNU").c_str()), 0);

@@ -191,6 +191,44 @@ TEST_F(FileOperationsTest, WriteToTakesTheNameAndAsksBeforeReplacingAnotherMenu)
   EXPECT_EQ(Doc().fileName, "OTHER.MNU");
 }
 
+TEST_F(FileOperationsTest, SaveWriteToAndCopyRefuseAReadOnlyFile) {
+  session.bbs.textDirectory = dir.Dir("TEXT");
+  dir.File("TEXT/NEWS.ASC", "news");
+  dir.File("TEXT/OLD.ASC", "old");
+  for (const char* file : {"MAIN.MNU", "TEXT/OLD.ASC"}) ASSERT_EQ(::chmod(dir.Path(file).c_str(), 0444), 0);
+  const std::string main = dir.Read("MAIN.MNU");
+  const struct {
+    const char* what;
+    void (*command)(Session&);
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"Save", FileSave, "<Pause>x", "MAIN.MNU is read-only - the menu was not saved."},
+      {"Write to", FileWriteTo, "main<Enter>y<Pause>x", "MAIN.MNU is read-only - the menu was not saved."},
+      {"Copy menu file", FileCopyMenu, "<Right><Enter>main<Enter>y<Pause>x",  // MAIN, TOP
+       "MAIN.MNU is read-only - nothing was copied."},
+      {"Copy text file", FileCopyText, "<Enter>old.asc<Enter>y<Pause>x",  // NEWS, OLD
+       "OLD.ASC is read-only - nothing was copied."},
+  };
+  for (const auto& c : cases) {
+    Edited(std::string(c.what) == "Save" ? "MAIN.MNU" : "TOP.MNU");
+    waits.clear();
+    Type(c.keys);
+    c.command(session);
+    EXPECT_TRUE(Shows(AtWait(), " Error ")) << c.what;
+    EXPECT_EQ(MessageAtWait(), std::string(c.message) + " Press any key") << c.what;
+    EXPECT_FALSE(Doc().saved) << c.what;  // the changes stay, to be saved elsewhere
+    EXPECT_EQ(console.KeysLeft(), 0u) << c.what;
+    HideFileNameBox(session);  // Save and Write to show it again
+    EXPECT_EQ(windows.Depth(), 0u) << c.what;
+  }
+  EXPECT_EQ(Doc().fileName, "TOP.MNU");  // Write to did not take the name
+  EXPECT_EQ(dir.Read("MAIN.MNU"), main);
+  EXPECT_EQ(dir.Read("TEXT/OLD.ASC"), "old");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"MAIN.MNU", "TEXT", "TOP.MNU"}));
+  EXPECT_EQ(dir.Names("TEXT"), (std::vector<std::string>{"NEWS.ASC", "OLD.ASC"}));
+}
+
 TEST_F(FileOperationsTest, CopyMenuFileAsksForAnotherNameUntilItMayCopy) {
   const std::string main = dir.Read("MAIN.MNU"), top = dir.Read("TOP.MNU");
   // MAIN, then TOP: N asks again, Escape ends it.
@@ -267,6 +305,50 @@ TEST_F(FileOperationsTest, RenameNeverReplaces) {
   EXPECT_EQ(TextOf(waits.back(), 15, 17, 1), "╔");
   EXPECT_EQ(dir.Names("TEXT"), (std::vector<std::string>{"NEWS.OLD"}));
   EXPECT_TRUE(dir.Has("menü.mnu"));
+}
+
+TEST_F(FileOperationsTest, RenamingTheOpenMenuTakesTheDocumentWithIt) {
+  ASSERT_TRUE(LoadDocument(session, "TOP.MNU", true));
+  Doc().Command(1).data = "EDITED";
+  Doc().saved = false;
+  ShowFileNameBox(session);
+  ASSERT_TRUE(dir.Has(".TOP.MNU.kestrel.lock"));
+
+  // Another menu renamed leaves the document alone.
+  Type("<Enter>other<Enter>");
+  FileRenameMenu(session);
+  EXPECT_EQ(Doc().fileName, "TOP.MNU");
+
+  Type("<Right><Enter><Pause>start<Enter>");  // OTHER, TOP
+  FileRenameMenu(session);
+  EXPECT_EQ(TextOf(waits[0], 17, 17, 7), "TOP.MNU");
+  EXPECT_EQ(Doc().fileName, "START.MNU");
+  EXPECT_FALSE(Doc().saved);  // the changes are still to be saved
+  EXPECT_EQ(TextAt(24, 11, 30), "Menu File Name     : START.MNU");
+  // The edit lock went with it.
+  EXPECT_FALSE(dir.Has(".TOP.MNU.kestrel.lock"));
+  EXPECT_TRUE(dir.Has(".START.MNU.kestrel.lock"));
+
+  // The save writes the new name, and nothing comes back under the old one.
+  FileSave(session);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{".START.MNU.kestrel.lock", "OTHER.MNU", "START.MNU"}));
+  MenuDocument written;
+  DecodeMenu(dir.Read("START.MNU"), written);
+  EXPECT_EQ(written.Command(1).data, "EDITED");
+
+  // The file it holds to before a save is the renamed one: a change made
+  // there by another program is asked about.
+  HideFileNameBox(session);
+  Type("<Right><Enter>top<Enter>");  // OTHER, START
+  FileRenameMenu(session);
+  ASSERT_EQ(Doc().fileName, "TOP.MNU");
+  dir.File("TOP.MNU", FixtureMenu({FixtureCommand(9, "", 'G')}));
+  Doc().saved = false;
+  waits.clear();
+  Type("<Pause>n");
+  FileSave(session);
+  EXPECT_TRUE(Shows(AtWait(), "TOP.MNU changed on disk since it was read."));
+  EXPECT_FALSE(dir.Has("START.MNU"));
 }
 
 TEST_F(FileOperationsTest, ViewTextShowsTheFileUntilAKeyArrives) {

@@ -136,17 +136,39 @@ TEST_F(CommandBoxTest, TheLineKeepsTheCaseAsTypedAndAChangedLineIsTheOperators) 
   EXPECT_EQ(editor.Record(), FakeEditor::Expected(text, {"-q", "MY MENU.ANS"}));
 }
 
-TEST_F(CommandBoxTest, AnEmptyEditorCommandOffersTheNameAndRunsWhatIsConfirmed) {
+TEST_F(CommandBoxTest, AnEditorThatIsNotSetUpIsNamedInsteadOfRunningTheFile) {
   MenuWithRelatedText("MAIN");
-  session.setup.ansiEditor = "";
-  Type("<Pause><Enter><Pause>x");
-  Dispatch(code::kEditAnsiFile);
-  ASSERT_EQ(waits.size(), 2u);
-  EXPECT_EQ(TextOf(waits[0], 12, 12, 10), " MAIN.ANS ");
-  // The interpreter takes the name for a command and finds none.
-  EXPECT_TRUE(ShownAtWait("The command was not found: MAIN.ANS"));
-  EXPECT_FALSE(editor.Ran());
-  EXPECT_EQ(windows.Depth(), 0u);
+  const struct {
+    int code;
+    std::string SetupConfig::*editor;
+    const char* offered;
+    const char* message;
+  } cases[] = {{code::kEditAnsiFile, &SetupConfig::ansiEditor, " MAIN.ANS ", "No ANSI editor is set up (Setup)"},
+               {code::kEditAsciiFile, &SetupConfig::asciiEditor, " MAIN.ASC ", "No ASCII editor is set up (Setup)"},
+               {code::kNoTextName, &SetupConfig::asciiEditor, "          ", "No ASCII editor is set up (Setup)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const std::string before = session.setup.*c.editor;
+    for (const char* empty : {"", "   "}) {
+      session.setup.*c.editor = empty;
+      waits.clear();
+      Type("<Pause><Enter><Pause>x");
+      Dispatch(c.code);
+      ASSERT_EQ(waits.size(), 2u);
+      const std::string offered = std::string(empty) + c.offered;  // the box as ever
+      EXPECT_EQ(TextOf(waits[0], 12, 12, static_cast<int>(offered.size())), offered);
+      EXPECT_TRUE(ShownAtWait(" Error "));
+      EXPECT_EQ(MessageAtWait(), std::string(c.message) + " Press any key");
+      EXPECT_FALSE(editor.Ran());
+      EXPECT_EQ(windows.Depth(), 0u);
+    }
+    // A command typed into the box runs all the same.
+    Type("<Home>" + editor.Command() + "<Enter>");
+    Dispatch(c.code);
+    EXPECT_TRUE(editor.Ran());
+    editor.Forget();
+    session.setup.*c.editor = before;
+  }
 }
 
 TEST_F(CommandBoxTest, FailuresAreToldAndNothingRuns) {

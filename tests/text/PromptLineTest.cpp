@@ -44,12 +44,17 @@ TEST_F(PromptLineTest, ColorsEditTakesThePairFromTheChooserAndEscapeKeepsIt) {
   EXPECT_NE(TextOf(waits[0], 14, 3, 57).find(" Choose Prompt Color "), std::string::npos);
   EXPECT_EQ(Header().promptForeground, 8);
   EXPECT_EQ(Header().promptBackground, 1);
-  EXPECT_TRUE(Doc().saved);  // this command does not mark the menu changed
+  EXPECT_FALSE(Doc().saved);  // other colours: a change Quit asks about
 
+  // Escape, and Enter on the pair it started on, change nothing.
+  Doc().saved = true;
   Type("<Left><Left><Up><Esc>");
   EditPromptColors(session);
   EXPECT_EQ(Header().promptForeground, 8);
   EXPECT_EQ(Header().promptBackground, 1);
+  Type("<Enter>");
+  EditPromptColors(session);
+  EXPECT_TRUE(Doc().saved);
   EXPECT_EQ(windows.Depth(), 0u);
 }
 

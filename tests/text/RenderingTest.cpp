@@ -218,6 +218,19 @@ TEST_F(RenderingTest, AKeyWaitingAfterALineEndsTheLines) {
   EXPECT_EQ(Rows(4), Expected({"One", "Two", "", "Go: Q"}));
 }
 
+TEST_F(RenderingTest, BackgroundsAbove7ShowModulo8WithoutBlinking) {
+  Reset({"^Hi^ there"});
+  Doc().text.Line(1).color = ColorPair{10, 8};  // as 10 on 0
+  Doc().header.highlightBackground = 9;         // as 1
+  Doc().header.promptBackground = 15;           // as 7
+  Render(0);
+  EXPECT_EQ(TextAt(1, 1, 8), "Hi there");
+  EXPECT_EQ(AttrAt(1, 1), kHighlight);
+  EXPECT_EQ(AttrAt(4, 1), kLine);
+  EXPECT_EQ(TextAt(1, 3, 5), "Go: X");
+  EXPECT_EQ(AttrAt(1, 3), 0x7E);
+}
+
 TEST_F(RenderingTest, ThePromptShowsAsStoredAndEchoesTheKeyInUpperCase) {
   Reset({"Menu"});
   Doc().header.promptText = "^Go^; ";

@@ -275,6 +275,22 @@ TEST_F(TextEditorTest, AForegroundAbove15ShowsBlinkingInItsColour) {
   EXPECT_EQ(AtWait().At(5, 2).attr, 0x94);  // blinking red on blue
 }
 
+// A background above 7 shows as itself modulo 8 and never blinks: only a
+// foreground above 15 does.
+TEST_F(TextEditorTest, ABackgroundAbove7ShowsModulo8WithoutBlinking) {
+  const struct {
+    ColorPair pair;
+    Attr shown;
+  } cases[] = {{{4, 9}, 0x14}, {{15, 15}, 0x7F}, {{0, 8}, 0x00}, {{14, 12}, 0x4E}, {{20, 9}, 0x94}};
+  for (size_t i = 0; i < std::size(cases); ++i) Doc().text.Line(static_cast<int>(i) + 1) = TextLine{"x", cases[i].pair};
+  Doc().header.highlightForeground = 12;
+  Doc().header.highlightBackground = 11;
+  Edit("<Pause><Esc>");
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(AtWait().At(5, static_cast<int>(i) + 2).attr, cases[i].shown) << i;
+  EXPECT_EQ(AtWait().At(70, 1).attr, 0x3C);  // HighLight in 12 on 11, as 12 on 3
+}
+
 TEST_F(TextEditorTest, AltIOnATenLineTextMovesTheLinesDownAndLeavesAnEmptyLine) {
   for (int i = 1; i <= 10; ++i) Doc().text.Line(i) = TextLine{"L" + std::to_string(i), ColorPair{std::uint8_t(i), 0}};
   Edit("<Down><Down><Down><Down><End><Pause><Alt-I><Pause><Ctrl-End><Pause><Esc>");

@@ -41,7 +41,7 @@ TEST_F(TextFileCommandsTest, ATextImportReplacesTheLinesItHoldsAndKeepsTheRestAn
   EXPECT_EQ(Text().Line(3).text, "third");
   EXPECT_EQ(Text().Line(3).color, (ColorPair{3, 1}));
   for (int i = 4; i <= 10; ++i) ExpectOldLine(i);
-  EXPECT_TRUE(Doc().saved);  // an import by itself asks nothing at the next quit
+  EXPECT_FALSE(Doc().saved);  // a change, which Quit asks about
   EXPECT_EQ(session.textFileName, "MENU.TXT");
   EXPECT_EQ(dos.CurrentDirectory(), textDir);
   EXPECT_EQ(Snapshot(), before);
@@ -74,6 +74,7 @@ TEST_F(TextFileCommandsTest, EscapeInThePickerChangesNothing) {
   ExpectOldLine(1);
   EXPECT_EQ(session.textFileName, "OLD.TXT");
   EXPECT_EQ(session.colorFileName, "OLD.CBT");
+  EXPECT_TRUE(Doc().saved);
 }
 
 TEST_F(TextFileCommandsTest, AnImportThatFailsSaysWhyAndKeepsTheBuffer) {
@@ -87,6 +88,7 @@ TEST_F(TextFileCommandsTest, AnImportThatFailsSaysWhyAndKeepsTheBuffer) {
   EXPECT_TRUE(Shows(waits[0], "larger than 1 MB"));
   EXPECT_TRUE(Shows(waits[0], "left as it was."));
   for (int i = 1; i <= 3; ++i) ExpectOldLine(i);
+  EXPECT_TRUE(Doc().saved);
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -127,12 +129,14 @@ TEST_F(TextFileCommandsTest, AColourImportTakesTextsAndColoursOfItsRecords) {
   ExpectOldLine(3);
   ExpectOldLine(4);
   EXPECT_EQ(session.colorFileName, "A.CBT");
-  EXPECT_TRUE(Doc().saved);
+  EXPECT_FALSE(Doc().saved);
 
+  Doc().saved = true;
   Type("<Right><Enter>");  // the empty one changes nothing
   ImportColorFile(session);
   EXPECT_EQ(Text().Line(1).text, "red");
   EXPECT_EQ(session.colorFileName, "B.CBT");
+  EXPECT_TRUE(Doc().saved);
 }
 
 TEST_F(TextFileCommandsTest, ATextExportWritesLinesOneToTheLastWithTextAndAnEmptyBufferAsOneLine) {
@@ -203,6 +207,31 @@ TEST_F(TextFileCommandsTest, AColourExportIsNamedDotCbtAndHoldsSeventyEightBytes
   EXPECT_EQ(session.colorFileName, "MENU.CBT");
 }
 
+TEST_F(TextFileCommandsTest, AnExportWithoutANameAsksAgainAndWritesNoHiddenFile) {
+  Text().Line(1).text = "text";
+  dir.Dir("TEXT/SUB");
+  const struct {
+    void (*command)(Session&);
+    const char* typed;
+    int row;  // the box's
+  } cases[] = {{ExportColorFile, "", 12},   {ExportColorFile, "   ", 12}, {ExportColorFile, ".", 12},
+               {ExportColorFile, ".txt", 12}, {ExportColorFile, "SUB\\", 12}, {ExportTextFile, "", 11},
+               {ExportTextFile, "SUB/", 11}};
+  for (const auto& c : cases) {
+    waits.clear();
+    Type(std::string(c.typed) + "<Enter><Pause><Esc>");
+    c.command(session);
+    ASSERT_EQ(waits.size(), 1u) << c.typed;
+    EXPECT_TRUE(test::EntryBoxAt(waits[0], 39, c.row, 25, "Text Save Name")) << c.typed;  // asked again
+    EXPECT_EQ(TextOf(waits[0], 41, c.row + 1, 25), std::string(25, ' ')) << c.typed;
+    EXPECT_EQ(dir.Names("TEXT"), (std::vector<std::string>{"SUB"})) << c.typed;
+    EXPECT_EQ(dir.Names("TEXT/SUB"), (std::vector<std::string>{})) << c.typed;
+    EXPECT_EQ(windows.Depth(), 0u);
+  }
+  EXPECT_TRUE(session.colorFileName.empty());
+  EXPECT_TRUE(session.textFileName.empty());
+}
+
 TEST_F(TextFileCommandsTest, AnExportThatFailsSaysWhyAndLeavesWhatWasThere) {
   ASSERT_EQ(::mkfifo(dir.Path("TEXT/PIPE.TXT").c_str(), 0644), 0);
   Text().Line(1).text = "text";
@@ -228,6 +257,7 @@ TEST_F(TextFileCommandsTest, ClearTextAsksAndOnlyYesEmptiesTheLinesAndTheNames) 
     for (int i = 1; i <= 3; ++i) ExpectOldLine(i);
     EXPECT_EQ(session.textFileName, "MENU.TXT");
     EXPECT_EQ(session.colorFileName, "MENU.CBT");
+    EXPECT_TRUE(Doc().saved) << answer;
   }
   Type("x<F1>y");  // other keys do nothing
   ClearText(session);
@@ -237,7 +267,7 @@ TEST_F(TextFileCommandsTest, ClearTextAsksAndOnlyYesEmptiesTheLinesAndTheNames) 
   }
   EXPECT_TRUE(session.textFileName.empty());
   EXPECT_TRUE(session.colorFileName.empty());
-  EXPECT_TRUE(Doc().saved);
+  EXPECT_FALSE(Doc().saved);
   EXPECT_EQ(console.KeysLeft(), 0u);
 }
 
