@@ -37,34 +37,50 @@ struct Streams {
   std::ostream& err;
 };
 
-class Subcommand {
- public:
-  virtual ~Subcommand() = default;
-  // Adds the subcommand's own arguments and options to `command`; their
-  // values land in the object.
-  virtual void Define(CLI::App& command) = 0;
-  // Runs once the command line is understood and the configuration read.
-  // Returns the exit status.
-  virtual int Run(Installation& installation, Streams streams) = 0;
-};
-
-struct SubcommandEntry {
-  const char* name;
-  const char* summary;  // one line for the help
-  std::unique_ptr<Subcommand> (*make)();
-};
-
-// Every subcommand, in the order the help lists them.
-const std::vector<SubcommandEntry>& SubcommandTable();
-
-bool IsSubcommand(std::string_view word);
-
 // What the run starts from: the directory the command runs in (a host
 // path) and the environment (KESTREL_DRIVES).
 struct SubcommandStart {
   std::string startDirectory;
   EnvironmentLookup environment;
 };
+
+// What every subcommand has: its own arguments and options.
+class SubcommandDefinition {
+ public:
+  virtual ~SubcommandDefinition() = default;
+  // Adds the subcommand's own arguments and options to `command`; their
+  // values land in the object.
+  virtual void Define(CLI::App& command) = 0;
+};
+
+// A subcommand that works on the installation the settings lead to: it
+// takes the shared options too.
+class Subcommand : public SubcommandDefinition {
+ public:
+  // Runs once the command line is understood and the configuration read.
+  // Returns the exit status.
+  virtual int Run(Installation& installation, Streams streams) = 0;
+};
+
+// A subcommand that needs no installation (demo, which makes one): no
+// settings are read and the shared options are not offered.
+class StandaloneSubcommand : public SubcommandDefinition {
+ public:
+  virtual int Run(const SubcommandStart& start, Streams streams) = 0;
+};
+
+struct SubcommandEntry {
+  const char* name;
+  const char* summary;  // one line for the help
+  // One of the two makes it.
+  std::unique_ptr<Subcommand> (*make)();
+  std::unique_ptr<StandaloneSubcommand> (*makeStandalone)() = nullptr;
+};
+
+// Every subcommand, in the order the help lists them.
+const std::vector<SubcommandEntry>& SubcommandTable();
+
+bool IsSubcommand(std::string_view word);
 
 // Runs `args` (args[0] naming the subcommand). Usage mistakes and a
 // configuration that cannot be read go to `streams.err` with status 2.
@@ -92,5 +108,6 @@ class TextScreen;
 std::string ScreenAsAnsi(const TextScreen& screen, bool cp437);
 std::unique_ptr<Subcommand> MakeExportCommand();
 std::unique_ptr<Subcommand> MakeImportCommand();
+std::unique_ptr<StandaloneSubcommand> MakeDemoCommand();
 
 }  // namespace kestrel

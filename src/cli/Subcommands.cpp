@@ -20,6 +20,7 @@ const std::vector<SubcommandEntry>& SubcommandTable() {
       {"render", "Writes a menu as a caller of a security level sees it, in ANSI colours.", MakeRenderCommand},
       {"export", "Writes a menu as a TOML document, for reading and version control.", MakeExportCommand},
       {"import", "Writes a menu file from a TOML document.", MakeImportCommand},
+      {"demo", "Writes the demo installation into a directory, to try Kestrel on.", nullptr, MakeDemoCommand},
   };
   return table;
 }
@@ -50,13 +51,27 @@ const char* const kSettingsFooter =
     "LIMITS.CTL give the menu and text directories, the boards and the levels.\n"
     "Exit status: 0 nothing wrong, 1 something found wrong, 2 could not run.\n";
 
-// The whole command line of one subcommand, its values landing in `shared`
-// and in the subcommand.
-void DefineCommand(CLI::App& command, SharedOptions& shared, Subcommand& subcommand) {
-  command.footer(kSettingsFooter);
-  AddSharedOptions(command, shared);
-  subcommand.Define(command);
-}
+// A subcommand as its entry makes it, with the command line it takes: its
+// values land in `shared` (for one on the installation) and in the
+// subcommand.
+struct DefinedCommand {
+  std::unique_ptr<Subcommand> onInstallation;
+  std::unique_ptr<StandaloneSubcommand> standalone;
+  SharedOptions shared;
+  CLI::App command;
+
+  DefinedCommand(const SubcommandEntry& entry, const std::string& name) : command(entry.summary, name) {
+    if (entry.make != nullptr) {
+      onInstallation = entry.make();
+      command.footer(kSettingsFooter);
+      AddSharedOptions(command, shared);
+      onInstallation->Define(command);
+    } else {
+      standalone = entry.makeStandalone();
+      standalone->Define(command);
+    }
+  }
+};
 
 }  // namespace
 
@@ -69,10 +84,8 @@ int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& s
     return kExitCannotRun;
   }
   const std::string name = std::string("kestrel ") + entry->name;
-  std::unique_ptr<Subcommand> subcommand = entry->make();
-  SharedOptions shared;
-  CLI::App command(entry->summary, name);
-  DefineCommand(command, shared, *subcommand);
+  DefinedCommand defined(*entry, name);
+  CLI::App& command = defined.command;
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
@@ -86,13 +99,14 @@ int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& s
     return kExitCannotRun;
   }
 
-  auto installation = OpenInstallation(shared, start.startDirectory, start.environment);
+  if (defined.standalone) return defined.standalone->Run(start, streams);
+  auto installation = OpenInstallation(defined.shared, start.startDirectory, start.environment);
   if (!installation) {
     streams.err << name << ": " << TerminalText(installation.error()) << "\n";
     return kExitCannotRun;
   }
   for (const std::string& note : installation->notes) streams.err << name << ": " << TerminalText(note) << "\n";
-  return subcommand->Run(*installation, streams);
+  return defined.onInstallation->Run(*installation, streams);
 }
 
 std::string SubcommandsHelp() {
@@ -106,10 +120,8 @@ std::string SubcommandsHelp() {
 }
 
 std::vector<std::string> SubcommandOptionNames(const SubcommandEntry& entry) {
-  std::unique_ptr<Subcommand> subcommand = entry.make();
-  SharedOptions shared;
-  CLI::App command(entry.summary, entry.name);
-  DefineCommand(command, shared, *subcommand);
+  DefinedCommand defined(entry, entry.name);
+  const CLI::App& command = defined.command;
   std::vector<std::string> names;
   for (const CLI::Option* option : command.get_options()) {
     if (option == command.get_help_ptr()) continue;

@@ -46,6 +46,11 @@ class CliFixture : public ::testing::Test {
   CliRun Run(std::vector<std::string> args) const {
     args.push_back("--drive");
     args.push_back("C=" + dir.Path());
+    return RunAsGiven(args);
+  }
+
+  // `kestrel ARGS...` run in the start directory, without a drive.
+  CliRun RunAsGiven(const std::vector<std::string>& args) const {
     std::ostringstream out, err;
     CliRun run;
     run.status = RunSubcommand(args, SubcommandStart{StartDirectory(), [](const std::string&) {

@@ -17,12 +17,16 @@ TEST_F(Subcommands, EachHasItsHelpWithTheSharedOptions) {
   for (const SubcommandEntry& entry : SubcommandTable()) {
     SCOPED_TRACE(entry.name);
     EXPECT_TRUE(IsSubcommand(entry.name));
-    const CliRun run = Run({entry.name, "--help"});
+    const CliRun run = RunAsGiven({entry.name, "--help"});
     EXPECT_EQ(run.status, kExitDone);
     EXPECT_EQ(run.out.rfind(std::string(entry.summary) + "\nUsage: kestrel " + entry.name + " [OPTIONS]", 0), 0u)
         << run.out;
-    for (const char* option : {"--drive L=DIR", "--menus DIR", "--text DIR", "Exit status: 0"})
-      EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    EXPECT_NE(run.out.find("Exit status: 0"), std::string::npos);
+    // Those on the installation take the shared options; demo makes one.
+    const bool onInstallation = entry.make != nullptr;
+    EXPECT_NE(onInstallation, entry.makeStandalone != nullptr);
+    for (const char* option : {"--drive L=DIR", "--menus DIR", "--text DIR"})
+      EXPECT_EQ(run.out.find(option) != std::string::npos, onInstallation) << option;
   }
   EXPECT_FALSE(IsSubcommand("TOP"));
   EXPECT_FALSE(IsSubcommand("--help"));
@@ -33,6 +37,10 @@ TEST_F(Subcommands, OptionNamesAreThoseOfTheHelp) {
   std::map<std::string, std::vector<std::string>> byName;
   for (const SubcommandEntry& entry : SubcommandTable()) {
     const std::vector<std::string> names = SubcommandOptionNames(entry);
+    if (entry.make == nullptr) {
+      EXPECT_EQ(names, std::vector<std::string>{}) << entry.name;
+      continue;
+    }
     ASSERT_GE(names.size(), 3u) << entry.name;
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
               (std::vector<std::string>{"--drive", "--menus", "--text"}));

@@ -4,7 +4,8 @@
 # holding a copy of the source tree's demo; what the README shows after a
 # command (up to the next command or the end of the block) must be what it
 # prints, line for line ("..." skips lines). A command shown without output
-# must succeed. `lp` is a stand-in that keeps what it is given.
+# must succeed. `lp` is a stand-in that keeps what it is given; HOME is a
+# scratch directory, which the README shows as /home/you.
 #   readme.sh KESTREL SOURCE_DIR
 set -u
 kestrel="$(realpath "${1:?usage: readme.sh KESTREL SOURCE_DIR}")"
@@ -12,7 +13,7 @@ source_dir="$(realpath "${2:?usage: readme.sh KESTREL SOURCE_DIR}")"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kestrel-readme.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-mkdir -p "$work/bin" "$work/tree"
+mkdir -p "$work/bin" "$work/tree" "$work/home"
 ln -s "$kestrel" "$work/bin/kestrel"
 printf '#!/bin/sh\ncat >>"%s/printed"\n' "$work" >"$work/bin/lp"
 chmod +x "$work/bin/lp"
@@ -41,7 +42,8 @@ count="$(ls "$work" | grep -c '^expected\.[0-9]*$')"
 # A `cd` in an example carries over to the next ones, as in a terminal: each
 # command runs in a subshell that notes where it ended.
 sed -i 's|^( \(.*\) ) >\(.*\)$|( \1; pwd >'"$work"'/cwd ) >\2|' "$work/script.sh"
-(cd "$work/tree" && PATH="$work/bin:$PATH" LANG=C.UTF-8 bash "$work/script.sh")
+(cd "$work/tree" && HOME="$work/home" PATH="$work/bin:$PATH" LANG=C.UTF-8 bash "$work/script.sh")
+sed -i "s|$work/home|/home/you|g" "$work"/actual.*
 
 failed=0
 for expected in "$work"/expected.[0-9]*; do
