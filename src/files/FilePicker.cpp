@@ -1,10 +1,12 @@
 // FilePicker: the listing of a directory, the moves of the highlight over
 // it (pure, on a PickerView), and the window with its key loop. The list
 // area is columns 11..71, rows 11..19: nine rows of four cells of 15
-// columns, entry `first` in the top left cell.
+// columns, entry `first` in the top left cell; row 20, the bottom frame
+// line, names the highlighted entry whole.
 #include "files/FilePicker.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "dos/DosPath.h"
