@@ -6,8 +6,8 @@
 
 namespace kestrel {
 
-bool LoadMenu(Session& session, const std::string& name) {
-  if (!LoadDocument(session, MenuFileName(name), false)) return false;
+bool LoadKeptMenu(Session& session, const std::string& name) {
+  if (!LoadDocument(session, name, false)) return false;
   DrawListAnew(session);
   // The file name on the bottom line, where the list shows it.
   const int col = session.list.flagsMode ? 45 : 31;
@@ -15,5 +15,7 @@ bool LoadMenu(Session& session, const std::string& name) {
   RedrawListRows(session);
   return true;
 }
+
+bool LoadMenu(Session& session, const std::string& name) { return LoadKeptMenu(session, MenuFileName(name)); }
 
 }  // namespace kestrel

@@ -16,5 +16,9 @@ namespace kestrel {
 // loaded; otherwise the document, its name and the list stay as they were.
 // After a load the file name stands on the list's bottom line.
 bool LoadMenu(Session& session, const std::string& name);
+// The same for a name the program kept (an entry of the gosub stack): taken
+// as it is, so that of sub/ and SUB/ (or dup.mnu and DUP.MNU) the menu comes
+// from the one it was found in.
+bool LoadKeptMenu(Session& session, const std::string& name);
 
 }  // namespace kestrel

@@ -35,7 +35,7 @@ void GosubMenu(Session& session, const MenuCommand& command) {
 void ReturnFromMenu(Session& session) {
   if (session.menuStackDepth <= 0) return;
   std::string& top = session.menuStack[session.menuStackDepth - 1];
-  if (!LoadMenu(session, top)) return;
+  if (!LoadKeptMenu(session, top)) return;
   top.clear();
   --session.menuStackDepth;
 }

@@ -459,6 +459,15 @@ Result<std::string> OpenedFile::Read(std::size_t maxBytes) const {
   return bytes;
 }
 
+std::string Dos::DosForm(std::string_view path) const {
+  if (path.empty() || path[0] != '/') return std::string(path);
+  auto host = Resolve(path);
+  if (!host) return std::string(path);
+  // A host name with a backslash in it has no DOS form that leads back to it.
+  if (host->find('\\') != std::string::npos) return *host;
+  return drives_.ToDosPath(*host).value_or(*host);
+}
+
 bool Dos::IsDriveRoot(const std::string& hostDirectory) const {
   if (hostDirectory == "/") return true;
   struct stat here;
@@ -476,6 +485,14 @@ bool Dos::IsDriveRoot(const std::string& hostDirectory) const {
 Result<std::vector<DirEntry>> Dos::List(std::string_view directory,
                                         std::string_view pattern,
                                         ListFilter filter) const {
+  std::vector<DirEntry> entries;
+  auto listed = ForEachEntry(directory, pattern, filter, [&](const DirEntry& entry) { entries.push_back(entry); });
+  if (!listed) return Error{listed.error()};
+  return entries;
+}
+
+Result<void> Dos::ForEachEntry(std::string_view directory, std::string_view pattern, ListFilter filter,
+                               const std::function<void(const DirEntry&)>& each) const {
   auto host = Resolve(directory);
   if (!host) return Error{host.error()};
   DIR* dir = ::opendir(host->c_str());
@@ -483,10 +500,8 @@ Result<std::vector<DirEntry>> Dos::List(std::string_view directory,
 
   const bool wantFiles = filter.kinds != EntryKinds::Directories;
   const bool wantDirectories = filter.kinds != EntryKinds::Files;
-  std::vector<DirEntry> entries;
-  if (wantDirectories && MatchesPattern("..", pattern) && !IsDriveRoot(*host)) {
-    entries.push_back({"..", true, false, 0});
-  }
+  if (wantDirectories && MatchesPattern("..", pattern) && !IsDriveRoot(*host)) each({"..", true, false, 0});
+  DirEntry listed;
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(dir);
@@ -495,20 +510,29 @@ Result<std::vector<DirEntry>> Dos::List(std::string_view directory,
     if (name == "." || name == "..") continue;
     const bool hidden = name[0] == '.';
     if ((hidden && !filter.includeHidden) || !MatchesPattern(name, pattern)) continue;
+    // What the directory says the entry is, where that is enough: anything
+    // but a link (which counts as what it names) or an unknown kind.
+    const bool told = !filter.sizes && entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK;
+    bool isDirectory = entry->d_type == DT_DIR;
     struct stat st;
-    if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 &&
-        ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      continue;  // gone since readdir saw it
+    if (!told) {
+      if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 &&
+          ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        continue;  // gone since readdir saw it
+      }
+      isDirectory = S_ISDIR(st.st_mode);
     }
-    const bool isDirectory = S_ISDIR(st.st_mode);
     if (isDirectory ? !wantDirectories : !wantFiles) continue;
-    entries.push_back({std::string(name), isDirectory, hidden,
-                       isDirectory ? 0 : static_cast<std::uintmax_t>(st.st_size)});
+    listed.name.assign(name);
+    listed.isDirectory = isDirectory;
+    listed.isHidden = hidden;
+    listed.size = !filter.sizes || isDirectory ? 0 : static_cast<std::uintmax_t>(st.st_size);
+    each(listed);
   }
   const int error = errno;
   ::closedir(dir);
   if (error != 0) return Failure("cannot list", directory, *host, ErrnoText(error));
-  return entries;
+  return Ok();
 }
 
 Result<std::uintmax_t> Dos::FileSize(std::string_view path) const {

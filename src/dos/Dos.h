@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -75,6 +76,11 @@ struct CheckedWrite {
 struct ListFilter {
   EntryKinds kinds = EntryKinds::All;
   bool includeHidden = false;  // dot-files
+  // Whether the files' sizes are wanted, which takes a stat of each entry.
+  // Without them an entry is looked at only where the directory does not
+  // say what it is (a symbolic link, a filesystem that does not tell), and
+  // every size is 0.
+  bool sizes = true;
 };
 
 // A regular file opened for reading, its name resolved once: a load that
@@ -144,6 +150,14 @@ class Dos {
   bool IsDirectory(std::string_view path) const;
   // A regular file itself, not a link to one.
   bool IsPlainFile(std::string_view path) const;
+  // A path in the form the operator is shown and offered it: an absolute
+  // host path that lies on a mapped drive in its DOS form, each component
+  // spelled as on the disk (with C: at /srv/bbs, "/srv/bbs/QBBS/MENUS/sub"
+  // is "C:\QBBS\MENUS\sub", which Resolve finds as exactly that entry); an
+  // absolute host path on no mapped drive spelled as on the disk; any other
+  // path (a DOS path, a name) as it is.
+  std::string DosForm(std::string_view path) const;
+
   // Whether a host directory is the root of a mapped drive or "/".
   bool IsDriveRoot(const std::string& hostDirectory) const;
 
@@ -165,6 +179,10 @@ class Dos {
   Result<std::vector<DirEntry>> List(std::string_view directory,
                                      std::string_view pattern = "*.*",
                                      ListFilter filter = {}) const;
+  // The same entries handed to `each` one at a time, none of them kept: for
+  // a listing that keeps only some of a directory that may be very large.
+  Result<void> ForEachEntry(std::string_view directory, std::string_view pattern, ListFilter filter,
+                            const std::function<void(const DirEntry&)>& each) const;
 
   Result<std::uintmax_t> FileSize(std::string_view path) const;
   // When the file (or what a link names) was last changed, in nanoseconds

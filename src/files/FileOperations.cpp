@@ -31,17 +31,13 @@ bool EnterKindDirectory(Session& session, const FileKind& kind) {
 }
 
 // A file picked in the kind's directory (made current first), or nothing
-// (for a text file: a result that holds the cancel marker, as Copy and
-// Rename test it).
-std::optional<std::string> PickOfKind(Session& session, const FileKind& kind) {
+// (for a text file: a name that holds the cancel marker, as Copy and Rename
+// test it).
+std::optional<PickedFile> PickOfKind(Session& session, const FileKind& kind) {
   if (!EnterKindDirectory(session, kind)) return std::nullopt;
-  if (kind.menu) {
-    const std::string picked = PickFile(session.ui, session.dos, "*.MNU", PickMode::BaseNames) + ".MNU";
-    if (picked == std::string(kPickCancelled) + ".MNU") return std::nullopt;
-    return picked;
-  }
-  const std::string picked = PickFile(session.ui, session.dos, "*.A??", PickMode::FullNames);
-  if (picked.find(kPickCancelled) != std::string::npos) return std::nullopt;
+  const PickedFile picked = kind.menu ? PickFile(session.ui, session.dos, "*.MNU", PickMode::BaseNames)
+                                      : PickFile(session.ui, session.dos, "*.A??", PickMode::FullNames);
+  if (kind.menu ? picked.Cancelled() : picked.name.find(kPickCancelled) != std::string::npos) return std::nullopt;
   return picked;
 }
 
@@ -89,7 +85,7 @@ void CopyOfKind(Session& session, const FileKind& kind) {
     const std::string target = KindName(kind, typed);
     const bool exists = session.dos.CanRead(target);
     if (!exists || ConfirmOverwrite(ui, box.col + 5, box.row + 2)) {
-      const Result<void> copied = CopyContents(session, kind, *source, target, exists);
+      const Result<void> copied = CopyContents(session, kind, source->file, target, exists);
       ui.windows.Close();
       if (!copied) ErrorBox(ui, copied.error() + " - nothing was copied.");
       return;
@@ -104,14 +100,14 @@ void RenameOfKind(Session& session, const FileKind& kind) {
   const auto old = PickOfKind(session, kind);
   if (!old) return;
   Ui& ui = session.ui;
-  const std::string typed = EntryBox(ui, NameBox(kind.renameRow, " New File Name ", PcName(*old)));
+  const std::string typed = EntryBox(ui, NameBox(kind.renameRow, " New File Name ", PcName(old->file)));
   bool followed = false;
   if (!IsEscape(typed)) {
     // Onto a name that is there already nothing is renamed.
     const std::string target = KindName(kind, typed);
     if (!session.dos.CanRead(target)) {
-      const auto oldHost = session.dos.Resolve(*old);
-      if (auto renamed = session.dos.Rename(*old, target); !renamed) {
+      const auto oldHost = session.dos.Resolve(old->file);
+      if (auto renamed = session.dos.Rename(old->file, target); !renamed) {
         ui.windows.Close();
         ErrorBox(ui, renamed.error());
         return;
@@ -143,8 +139,10 @@ void FileLoad(Session& session) {
   HideFileNameBox(session);
   session.doc.previousFileName = session.doc.fileName;
   if (EnterMenuDirectory(session)) {
-    const std::string picked = PickFile(session.ui, session.dos, "*.MNU", PickMode::BaseNames) + ".MNU";
-    if (picked != std::string(kPickCancelled) + ".MNU" && LoadDocument(session, picked, true)) {
+    // The file the entry stands for, spelled as on the disk: of DUP.MNU and
+    // dup.mnu, the one picked.
+    const PickedFile picked = PickFile(session.ui, session.dos, "*.MNU", PickMode::BaseNames);
+    if (!picked.Cancelled() && LoadDocument(session, picked.file, true)) {
       session.menuStackDepth = 0;
       session.mainMenu.Erase(session.ui);
       DrawListAnew(session);
@@ -156,14 +154,14 @@ void FileLoad(Session& session) {
 
 void FileViewText(Session& session) {
   if (!EnterTextDirectory(session)) return;
-  const std::string name = PickFile(session.ui, session.dos, "*.a??", PickMode::FullNames);
-  if (name == kPickCancelled) return;
+  const PickedFile picked = PickFile(session.ui, session.dos, "*.a??", PickMode::FullNames);
+  if (picked.Cancelled()) return;
   Ui& ui = session.ui;
   ScopedWindow screen(ui.windows, FullScreenSave(true));
   ui.screen.SetWindow(TextScreen::kWhole);
   SetColours(ui.screen, 15, 0);
   ui.screen.ClearWindow();
-  if (auto typed = TypeFile(session, name); !typed) {
+  if (auto typed = TypeFile(session, picked.file); !typed) {
     ErrorBox(ui, typed.error());
     return;
   }
@@ -217,8 +215,12 @@ void FileWriteTo(Session& session) {
 
 void FileDirectory(Session& session) {
   if (!EnterDirectory(session, session.startDirectory, "The start directory")) return;
-  std::string pattern = session.dos.CurrentDirectory() + "/*.*";
-  if (const size_t doubled = pattern.find("//"); doubled != std::string::npos) pattern.erase(doubled, 1);
+  // C:\QBBS\*.* where a drive holds the directory, a host path where none does.
+  const std::string here = session.dos.DosForm(session.dos.CurrentDirectory());
+  const std::string separator = here.front() == '/' ? "/" : "\\";
+  std::string pattern = here + separator + "*.*";
+  const size_t doubled = pattern.find(separator + separator);  // at a root
+  if (doubled != std::string::npos) pattern.erase(doubled, 1);
   EntryBoxOptions box;
   box.col = 10;
   box.row = 11;

@@ -1,10 +1,12 @@
 // FilePicker: the listing of a directory, the moves of the highlight over
 // it (pure, on a PickerView), and the window with its key loop. The list
 // area is columns 11..71, rows 11..19: nine rows of four cells of 15
-// columns, entry `first` in the top left cell.
+// columns, entry `first` in the top left cell; row 20, the bottom frame
+// line, names the highlighted entry whole.
 #include "files/FilePicker.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "dos/DosPath.h"
@@ -17,11 +19,12 @@
 namespace kestrel {
 namespace {
 
-constexpr int kMaxFiles = 285, kMaxEntries = 300;
 constexpr int kPerRow = 4, kRowsShown = 9, kPerPage = kPerRow * kRowsShown;
 constexpr int kCellWidth = 15;
 constexpr Rect kWindow{10, 10, 72, 20};
 constexpr Rect kListArea{11, 11, 71, 19};
+constexpr int kFooterRow = kWindow.bottom;  // the bottom frame line, between its corners
+constexpr int kFooterWidth = kWindow.right - kWindow.left - 1;
 constexpr Attr kListAttr = 0x5E;       // yellow on magenta
 constexpr Attr kHighlightAttr = 0x78;  // dark grey on light grey
 constexpr Attr kFrameAttr = 0x7E;
@@ -64,6 +67,45 @@ std::string JoinHost(const std::string& directory, const std::string& name) {
   return directory.back() == kHostSeparator ? directory + name : directory + kHostSeparator + name;
 }
 
+// A directory in the form Dos::DosForm gives it ("C:\QBBS" or a host path)
+// and a name in it, joined by that form's separator.
+char SeparatorOf(const std::string& directory) { return directory.front() == kHostSeparator ? kHostSeparator : '\\'; }
+std::string JoinShown(const std::string& directory, const std::string& name) {
+  const char separator = SeparatorOf(directory);
+  return directory.back() == separator ? directory + name : directory + separator + name;
+}
+
+// A directory as the title shows it, ending in its separator: a long one
+// loses its middle components to "..." (DisplayPath), a DOS path after its
+// drive.
+std::string TitleDirectory(const std::string& directory, size_t room) {
+  std::string shown;
+  if (SeparatorOf(directory) == kHostSeparator) {
+    shown = DisplayPath(directory, room);
+  } else {
+    std::string rest = directory.substr(2);
+    std::replace(rest.begin(), rest.end(), '\\', kHostSeparator);
+    shown = directory.substr(0, 2) + DisplayPath(rest, room > 2 ? room - 2 : 1);
+    std::replace(shown.begin(), shown.end(), kHostSeparator, '\\');
+  }
+  if (shown.back() != SeparatorOf(directory)) shown += SeparatorOf(directory);
+  return shown;
+}
+
+// The bottom frame line between its corners: the highlighted entry's name
+// whole, as on the disk (with its extension; a directory with its
+// separator), after one frame character; a name too long for the line keeps
+// its end after "«" (a cell marks a name cut at its end with "»").
+std::string FooterText(const PickEntry* entry) {
+  std::string line(static_cast<size_t>(kFooterWidth), static_cast<char>(Frame(FrameStyle::Single).horizontal));
+  if (entry == nullptr) return line;
+  std::string shown = ShownName(entry->directory ? entry->name + kHostSeparator : entry->name);
+  const size_t room = static_cast<size_t>(kFooterWidth) - 4;  // a frame character and a blank each side
+  if (shown.size() > room) shown = "\xAE" + shown.substr(shown.size() - (room - 1));
+  line.replace(1, shown.size() + 2, " " + shown + " ");
+  return line;
+}
+
 std::string ParentOf(const std::string& directory) {
   const size_t slash = directory.find_last_of(kHostSeparator);
   return slash == 0 || slash == std::string::npos ? std::string(1, kHostSeparator) : directory.substr(0, slash);
@@ -73,15 +115,17 @@ class Picker {
  public:
   Picker(Ui& ui, Dos& dos, PickMode mode) : ui_(ui), dos_(dos), mode_(mode) {}
 
-  std::string Run(std::string_view patternText);
+  PickedFile Run(std::string_view patternText);
 
  private:
   void DrawCell(int index);
+  void DrawFooter();
   void DrawRow(int rowStart);
   void DrawPage();
   void Show(PickerRedraw redraw, int oldHighlight);
-  std::optional<std::string> AskTypedName(std::uint8_t first);
-  std::string Chosen(const PickEntry& entry) const;
+  std::optional<PickedFile> AskTypedName(std::uint8_t first);
+  PickedFile Chosen(const PickEntry& entry) const;
+  void TakeListing(Result<PickListing> listing);
   std::string Title() const;
 
   Ui& ui_;
@@ -91,6 +135,7 @@ class Picker {
   std::string listed_;   // the listed directory, a host path
   std::string current_;  // the current directory while the picker runs
   std::vector<PickEntry> entries_;
+  std::string leftOut_;  // what the list of this directory leaves out
   PickerView view_;
 };
 
@@ -108,7 +153,21 @@ void Picker::DrawRow(int rowStart) {
 }
 
 void Picker::DrawPage() {
+  DrawFooter();
   for (int i = 0; i < kPerPage; ++i) DrawCell(view_.first + i);
+}
+
+// Only the cells that change: a move to a name of the same length changes
+// few of them.
+void Picker::DrawFooter() {
+  const bool any = view_.highlight >= 1 && view_.highlight <= view_.count;
+  const std::string text = FooterText(any ? &entries_[static_cast<size_t>(view_.highlight - 1)] : nullptr);
+  for (int i = 0; i < kFooterWidth; ++i) {
+    const int col = kWindow.left + 1 + i;
+    const Cell cell{static_cast<std::uint8_t>(text[static_cast<size_t>(i)]), kFrameAttr};
+    const Cell there = ui_.screen.At(col, kFooterRow);
+    if (there.ch != cell.ch || there.attr != cell.attr) ui_.screen.Put(col, kFooterRow, cell);
+  }
 }
 
 void Picker::Show(PickerRedraw redraw, int oldHighlight) {
@@ -119,40 +178,50 @@ void Picker::Show(PickerRedraw redraw, int oldHighlight) {
       DrawPage();
       return;
     case PickerRedraw::ScrollUp:
+      DrawFooter();
       ui_.screen.Scroll(kListArea, 1, Cell{' ', kListAttr});
       DrawRow(view_.first + kPerPage - kPerRow);
       break;
     case PickerRedraw::ScrollDown:
+      DrawFooter();
       ui_.screen.Scroll(kListArea, -1, Cell{' ', kListAttr});
       DrawRow(view_.first);
       break;
     case PickerRedraw::Cells:
       break;
   }
+  DrawFooter();
   DrawCell(oldHighlight);
   DrawCell(view_.highlight);
 }
 
 std::string Picker::Title() const {
-  // " DIRECTORY/PATTERN " in the 61 columns of the top frame line; a long
+  // " DIRECTORY\PATTERN " in the 61 columns of the top frame line; a long
   // directory loses its middle.
   const size_t room = std::max<size_t>(12, 61 - 3 - std::min<size_t>(files_.size(), 40));
-  std::string directory = DisplayPath(listed_, room);
-  if (directory.back() != kHostSeparator) directory += kHostSeparator;
-  return " " + ShownName(directory) + files_ + " ";
+  return " " + ShownName(TitleDirectory(dos_.DosForm(listed_), room)) + files_ + " ";
 }
 
-std::string Picker::Chosen(const PickEntry& entry) const {
-  const std::string name = UpperCase(entry.entry);
+PickedFile Picker::Chosen(const PickEntry& entry) const {
   // At a drive's root the whole path comes back (the root, with its
   // separator, is never the current directory followed by one).
-  return listed_ == current_ && !dos_.IsDriveRoot(listed_) ? name : JoinHost(listed_, name);
+  if (listed_ == current_ && !dos_.IsDriveRoot(listed_)) return {UpperCase(entry.entry), entry.name};
+  const std::string directory = dos_.DosForm(listed_);
+  std::string name = SeparatorOf(directory) == kHostSeparator ? JoinShown(directory, AsciiUpper(entry.entry))
+                                                               : AsciiUpper(JoinShown(directory, entry.entry));
+  return {std::move(name), JoinShown(directory, entry.name)};
+}
+
+void Picker::TakeListing(Result<PickListing> listing) {
+  if (!listing) ErrorBox(ui_, listing.error());
+  entries_ = listing ? std::move(listing->entries) : std::vector<PickEntry>{};
+  leftOut_ = listing ? LeftOutNote(*listing) : std::string();
 }
 
 // The name box: a name typed from its first character. Returns it when a
 // file of that name can be read here (in base-name mode with MNU as its
 // extension, which is cut off again).
-std::optional<std::string> Picker::AskTypedName(std::uint8_t first) {
+std::optional<PickedFile> Picker::AskTypedName(std::uint8_t first) {
   WindowSpec box;
   box.rect = Rect{30, 14, 50, 16};
   box.insideAttr = box.frameAttr = box.titleAttr = 0x70;
@@ -169,16 +238,17 @@ std::optional<std::string> Picker::AskTypedName(std::uint8_t first) {
   field.firstKeyReplaces = false;
   const FieldResult typed = EditField(ui_, field, std::string(1, static_cast<char>(first)));
   if (typed.escaped || typed.text.empty()) return std::nullopt;
-  std::string name = mode_ == PickMode::BaseNames ? ForceExtension(typed.text, "MNU") : typed.text;
-  if (!dos_.CanRead(name)) return std::nullopt;
+  const std::string file = mode_ == PickMode::BaseNames ? ForceExtension(typed.text, "MNU") : typed.text;
+  if (!dos_.CanRead(file)) return std::nullopt;
+  std::string name = file;
   if (mode_ == PickMode::BaseNames) {
     const size_t start = name.find_last_of("\\/:");
     name.erase(name.find('.', start == std::string::npos ? 0 : start + 1));
   }
-  return UpperCase(name);
+  return PickedFile{UpperCase(name), file};
 }
 
-std::string Picker::Run(std::string_view patternText) {
+PickedFile Picker::Run(std::string_view patternText) {
   const PickPattern pattern = SplitPickPattern(patternText);
   files_ = pattern.files;
   listed_ = dos_.CurrentDirectory();
@@ -186,7 +256,7 @@ std::string Picker::Run(std::string_view patternText) {
     auto host = dos_.Resolve(pattern.directory);
     if (!host) {
       ErrorBox(ui_, host.error());
-      return std::string(kPickCancelled);
+      return PickedFile{std::string(kPickCancelled), {}};
     }
     listed_ = *host;
     (void)dos_.SetCurrentDirectory(pattern.directory);  // the list shows what is there
@@ -194,9 +264,7 @@ std::string Picker::Run(std::string_view patternText) {
   current_ = dos_.CurrentDirectory();
   ui_.screen.SetCursorShape(CursorShape::Hidden);
 
-  auto listing = ListPickEntries(dos_, listed_, files_, mode_);
-  if (!listing) ErrorBox(ui_, listing.error());
-  entries_ = listing ? std::move(*listing) : std::vector<PickEntry>{};
+  TakeListing(ListPickEntries(dos_, listed_, files_, mode_));
   for (;;) {  // one pass for each directory listed
     WindowSpec box;
     box.rect = kWindow;
@@ -207,12 +275,13 @@ std::string Picker::Run(std::string_view patternText) {
     ScopedWindow window(ui_.windows, box);
     view_ = PickerView{static_cast<int>(entries_.size()), 1, 1};
     DrawPage();
+    if (!leftOut_.empty()) NoticeBox(ui_, leftOut_);
 
     bool listAgain = false;
     while (!listAgain) {
       const Key key = ui_.console.ReadKey();
       const int old = view_.highlight;
-      if (key == keys::Escape) return std::string(kPickCancelled);
+      if (key == keys::Escape) return PickedFile{std::string(kPickCancelled), {}};
       if (auto letter = keys::AltLetter(key)) {
         Show(JumpPicker(view_, entries_, *letter), old);
       } else if (key == keys::Enter) {
@@ -226,7 +295,7 @@ std::string Picker::Run(std::string_view patternText) {
           continue;
         }
         listed_ = next;
-        entries_ = std::move(*nextListing);
+        TakeListing(std::move(nextListing));
         listAgain = true;
       } else if (key.IsChar() && key.Character() >= 32 &&
                  kNotNameStarts.find(static_cast<char>(key.Character())) == std::string_view::npos) {
@@ -253,29 +322,91 @@ PickPattern SplitPickPattern(std::string_view pattern) {
   return parts;
 }
 
-Result<std::vector<PickEntry>> ListPickEntries(const Dos& dos, const std::string& directory,
-                                               std::string_view pattern, PickMode mode) {
-  auto files = dos.List(directory, pattern, ListFilter{EntryKinds::Files});
-  if (!files) return Error{files.error()};
-  auto directories = dos.List(directory, "*.*", ListFilter{EntryKinds::Directories});
-  if (!directories) return Error{directories.error()};
+namespace {
 
-  std::vector<PickEntry> entries;
-  for (const DirEntry& file : *files) {
-    if (entries.size() == kMaxFiles) break;
-    // The name less the extension the pattern matched (the last one).
-    const size_t dot = file.name.rfind('.');
-    const bool cut = mode == PickMode::BaseNames && dot != std::string::npos;
-    entries.push_back({file.name, cut ? file.name.substr(0, dot) : file.name, false});
+bool FileOrder(const PickEntry& a, const PickEntry& b) {
+  const int order = a.entry.compare(b.entry);
+  return order != 0 ? order < 0 : a.name < b.name;
+}
+
+bool DirectoryOrder(const PickEntry& a, const PickEntry& b) {
+  if (a.name == ".." || b.name == "..") return a.name == ".." && b.name != "..";
+  return a.name < b.name;
+}
+
+// Keeps the first `bound` entries in `order` (in no order of their own).
+template <typename Order>
+void KeepFirst(std::vector<PickEntry>& entries, size_t bound, Order order) {
+  if (entries.size() <= bound) return;
+  std::nth_element(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(bound), entries.end(), order);
+  entries.resize(bound);
+}
+
+// "20,000"
+std::string Thousands(size_t n) {
+  std::string digits = std::to_string(n);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+}  // namespace
+
+void PickListBuilder::Add(const DirEntry& entry) {
+  if (entry.isDirectory) {
+    ++directoriesSeen_;
+    directories_.push_back({entry.name, entry.name + kHostSeparator, true});
+    if (directories_.size() == 2 * kMaxPickEntries) KeepFirst(directories_, kMaxPickEntries, DirectoryOrder);
+    return;
   }
-  std::sort(entries.begin(), entries.end(), [](const PickEntry& a, const PickEntry& b) {
-    return a.entry != b.entry ? a.entry < b.entry : a.name < b.name;
-  });
-  for (const DirEntry& subdirectory : *directories) {
-    if (entries.size() == kMaxEntries) break;
-    entries.push_back({subdirectory.name, subdirectory.name + kHostSeparator, true});
+  if (!MatchesPattern(entry.name, pattern_)) return;
+  ++filesSeen_;
+  // The name less the extension the pattern matched (the last one).
+  const size_t dot = entry.name.rfind('.');
+  const bool cut = mode_ == PickMode::BaseNames && dot != std::string::npos;
+  files_.push_back({entry.name, cut ? entry.name.substr(0, dot) : entry.name, false});
+  if (files_.size() == 2 * kMaxPickFiles) KeepFirst(files_, kMaxPickFiles, FileOrder);
+}
+
+PickListing PickListBuilder::Finish() {
+  KeepFirst(files_, kMaxPickFiles, FileOrder);
+  std::sort(files_.begin(), files_.end(), FileOrder);
+  KeepFirst(directories_, kMaxPickEntries - files_.size(), DirectoryOrder);
+  std::sort(directories_.begin(), directories_.end(), DirectoryOrder);
+  PickListing listing;
+  listing.filesLeftOut = filesSeen_ - files_.size();
+  listing.directoriesLeftOut = directoriesSeen_ - directories_.size();
+  listing.entries = std::move(files_);
+  listing.entries.insert(listing.entries.end(), std::make_move_iterator(directories_.begin()),
+                         std::make_move_iterator(directories_.end()));
+  files_.clear();
+  directories_.clear();
+  return listing;
+}
+
+Result<PickListing> ListPickEntries(const Dos& dos, const std::string& directory, std::string_view pattern,
+                                    PickMode mode) {
+  PickListBuilder builder(pattern, mode);
+  // One pass over the directory; what an entry is comes from the directory
+  // itself where it says so, and no size is asked for.
+  ListFilter filter;
+  filter.sizes = false;
+  auto listed = dos.ForEachEntry(directory, "*.*", filter, [&](const DirEntry& entry) { builder.Add(entry); });
+  if (!listed) return Error{listed.error()};
+  return builder.Finish();
+}
+
+std::string LeftOutNote(const PickListing& listing) {
+  auto count = [](size_t n, const char* one, const char* many) { return Thousands(n) + " " + (n == 1 ? one : many); };
+  std::string left;
+  if (listing.filesLeftOut > 0) left = count(listing.filesLeftOut, "file", "files");
+  if (listing.directoriesLeftOut > 0) {
+    if (!left.empty()) left += " and ";
+    left += count(listing.directoriesLeftOut, "directory", "directories");
   }
-  return entries;
+  if (left.empty()) return left;
+  const bool one = listing.filesLeftOut + listing.directoriesLeftOut == 1;
+  return "The list holds " + Thousands(kMaxPickEntries) + " entries at most, " + Thousands(kMaxPickFiles) +
+         " of them files, the first by name: " + left + " here " + (one ? "is" : "are") + " not listed.";
 }
 
 PickerRedraw MovePicker(PickerView& view, const Key& key) {
@@ -340,9 +471,9 @@ PickerRedraw JumpPicker(PickerView& view, const std::vector<PickEntry>& entries,
   return PickerRedraw::None;
 }
 
-std::string PickFile(Ui& ui, Dos& dos, std::string_view pattern, PickMode mode) {
+PickedFile PickFile(Ui& ui, Dos& dos, std::string_view pattern, PickMode mode) {
   const std::string startedIn = dos.CurrentDirectory();
-  std::string chosen = Picker(ui, dos, mode).Run(pattern);
+  PickedFile chosen = Picker(ui, dos, mode).Run(pattern);
   ui.screen.SetWindow(Rect{1, 2, 80, 25});
   (void)dos.SetCurrentDirectory(startedIn);
   return chosen;

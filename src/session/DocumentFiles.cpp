@@ -32,8 +32,8 @@ bool WriteMenu(Session& session, const std::string& name, bool rename) {
     return false;
   }
   if (rename) {
-    doc.fileName = name;
-    doc.previousFileName = name;
+    doc.fileName = session.dos.DosForm(name);  // C:\QBBS\MENUS\NEW.MNU for a host path on drive C:
+    doc.previousFileName = doc.fileName;
   }
   doc.saved = true;
   HoldMenuLock(session);
@@ -59,7 +59,7 @@ bool LoadDocument(Session& session, const std::string& name, bool sayMissing) {
 
   MenuDocument loaded;
   loaded.text = doc.text;  // lines the file leaves empty keep their colours
-  loaded.fileName = name;
+  loaded.fileName = session.dos.DosForm(name);  // C:\QBBS\MENUS\SUB\INNER.MNU for a host path on drive C:
   if (!ReadOpenedMenu(session, *opened, loaded)) return false;
   loaded.previousFileName = savedAs;
   doc = std::move(loaded);

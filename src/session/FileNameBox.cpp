@@ -8,6 +8,13 @@ namespace {
 constexpr Rect kBox{21, 9, 59, 15};
 constexpr int kValueColumn = 45;                          // after the labels
 constexpr int kValueWidth = kBox.right - kValueColumn;    // up to the frame
+
+// A value in its room up to the frame; a longer one is cut, with "»" where
+// it goes on, as the file picker's cells mark theirs.
+std::string Fitted(const std::string& value) {
+  constexpr size_t kRoom = kValueWidth;
+  return value.size() > kRoom ? value.substr(0, kRoom - 1) + "\xAF" : value;
+}
 }  // namespace
 
 void ShowFileNameBox(Session& session) {
@@ -24,8 +31,8 @@ void ShowFileNameBox(Session& session) {
   session.fileNameBox = session.ui.windows.Open(box);
   TextScreen& s = session.ui.screen;
   // Long host names are cut at the frame rather than drawn over it.
-  s.Write(24, 11, "Menu File Name     : " + name.substr(0, kValueWidth), 0x0F);
-  s.Write(24, 13, "Related Text File  : " + UpperCase(RelatedTextFile(session.doc)).substr(0, kValueWidth), 0x0F);
+  s.Write(24, 11, "Menu File Name     : " + Fitted(name), 0x0F);
+  s.Write(24, 13, "Related Text File  : " + Fitted(UpperCase(RelatedTextFile(session.doc))), 0x0F);
 }
 
 void HideFileNameBox(Session& session) {

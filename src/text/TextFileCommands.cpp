@@ -66,8 +66,11 @@ Result<std::string> ReadIntoBuffer(Session& session, const FileKind& kind, const
 void Import(Session& session, const FileKind& kind) {
   Ui& ui = session.ui;
   if (!EnterTextDirectory(session)) return;
-  const std::string name = PickFile(ui, session.dos, kind.pattern, PickMode::FullNames);
-  if (name == kPickCancelled) return;
+  const PickedFile picked = PickFile(ui, session.dos, kind.pattern, PickMode::FullNames);
+  if (picked.Cancelled()) return;
+  // Read and remembered as the disk spells it: of notes.txt and NOTES.TXT,
+  // the one picked.
+  const std::string& name = picked.file;
   session.*kind.remembered = name;
   ScopedWindow screen(ui.windows, FullScreenSave(true));
   const Result<std::string> read = ReadIntoBuffer(session, kind, name);

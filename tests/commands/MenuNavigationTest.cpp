@@ -1,6 +1,7 @@
 #include "commands/MenuNavigation.h"
 
 #include "commands/MenuLoading.h"
+#include "files/FileOperations.h"
 #include "support/SessionFixture.h"
 
 namespace kestrel {
@@ -104,6 +105,29 @@ TEST_F(MenuNavigationTest, LongNamesAreKeptWholeOnTheStack) {
   EXPECT_EQ(TextOf(waits[2], 45, 25, 32), " THE-MENU-OF-THE-FILES-AREA.MNU ");
   EXPECT_EQ(Doc().fileName, "A.B.MNU");
   EXPECT_TRUE(Stack().empty());
+}
+
+TEST_F(MenuNavigationTest, F2ComesBackToTheDirectoryAMenuWasPickedInOfTwoThatDifferInCase) {
+  dir.File("sub/INNER.MNU", FixtureMenu({FixtureCommand(kGosub, "TOP", 'T'), FixtureCommand(kDisplay, "lower", 'L')}));
+  dir.File("SUB/INNER.MNU", FixtureMenu({FixtureCommand(kGosub, "TOP", 'T'), FixtureCommand(kDisplay, "UPPER", 'U')}));
+  for (const bool mapped : {false, true}) {
+    SCOPED_TRACE(mapped ? "on drive C:" : "on no drive");
+    if (mapped) {
+      ASSERT_TRUE(dos.MapDrive('C', dir.Path()));
+    }
+    const std::string inner = mapped ? "C:\\sub\\INNER.MNU" : dir.Path("sub") + "/INNER.MNU";
+    // FILES, MAIN, TOP, ../, SUB/, sub/: into sub/, its INNER.
+    Type("<End><Enter><Enter>");
+    FileLoad(session);
+    ASSERT_EQ(Doc().fileName, inner);
+    // Down to TOP by the hot key, and back.
+    RunList("t<Pause><F2><Pause><Esc>");
+    EXPECT_EQ(Stack(), Names{});
+    EXPECT_EQ(Doc().fileName, inner);
+    EXPECT_EQ(Doc().Command(2).data, "lower");
+    const std::string status = " " + inner.substr(0, 30) + " ";  // its first 30 characters
+    EXPECT_EQ(TextOf(AtWait(), 45, 25, static_cast<int>(status.size())), status);
+  }
 }
 
 TEST_F(MenuNavigationTest, PathsInLinksStayOnTheMappedDrives) {

@@ -314,6 +314,54 @@ TEST_F(DosTest, ListedEntriesCarryTheirKindAndSize) {
             1);
 }
 
+TEST_F(DosTest, AListingWithoutSizesTellsTheKindsAsOneWithThem) {
+  ASSERT_EQ(::symlink("Art", At("bbs/QBBS/MENUS/ToArt").c_str()), 0);
+  ASSERT_EQ(::symlink("TOP.MNU", At("bbs/QBBS/MENUS/LINK.MNU").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", At("bbs/QBBS/MENUS/DANGLING").c_str()), 0);
+  ASSERT_EQ(::mkfifo(At("bbs/QBBS/MENUS/PIPE").c_str(), 0600), 0);
+  auto kinds = [&](bool sizes) {
+    std::vector<std::pair<std::string, bool>> seen;
+    ListFilter filter;
+    filter.sizes = sizes;
+    auto listed = dos.ForEachEntry("MENUS", "*.*", filter, [&](const DirEntry& entry) {
+      if (!sizes) {
+        EXPECT_EQ(entry.size, 0u) << entry.name;
+      }
+      seen.emplace_back(entry.name, entry.isDirectory);
+    });
+    EXPECT_TRUE(listed) << listed.error();
+    std::sort(seen.begin(), seen.end());
+    return seen;
+  };
+  const auto told = kinds(false);
+  EXPECT_EQ(told, kinds(true));
+  EXPECT_NE(std::find(told.begin(), told.end(), std::make_pair(std::string("ToArt"), true)), told.end());
+  EXPECT_NE(std::find(told.begin(), told.end(), std::make_pair(std::string("PIPE"), false)), told.end());
+}
+
+TEST_F(DosTest, AHostPathOnAMappedDriveTakesItsDosForm) {
+  std::string upper = AsciiUpper(At("bbs/QBBS/MENUS/sub.mnu"));
+  const struct {
+    std::string path, form;
+  } cases[] = {
+      {At("bbs/QBBS/MENUS"), "C:\\QBBS\\MENUS"},
+      {At("bbs") + "/", "C:\\"},
+      {upper, "C:\\QBBS\\MENUS\\Sub.Mnu"},  // spelled as on the disk
+      {At("bbs/Both/Menu"), "C:\\Both\\Menu"},    // of two that differ in case, its own
+      {At("bbs/Both/MENU"), "C:\\Both\\MENU"},
+      {At("bbs/QBBS/NEW.MNU"), "C:\\QBBS\\NEW.MNU"},  // not there yet
+      {At("elsewhere/X.MNU"), At("elsewhere/X.MNU")},  // on no drive
+      {"MENUS/TOP.MNU", "MENUS/TOP.MNU"},
+      {"C:\\QBBS\\MENUS", "C:\\QBBS\\MENUS"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dos.DosForm(c.path), c.form) << c.path;
+    if (c.path[0] == '/') {
+      EXPECT_EQ(dos.Resolve(c.form).value(), dos.Resolve(c.path).value()) << c.path;
+    }
+  }
+}
+
 TEST_F(DosTest, DriveRootsHaveNoParentEntry) {
   for (const char* root : {"C:\\", "C:", "/"}) {
     auto listed = dos.List(root, "*.*", {EntryKinds::Directories});

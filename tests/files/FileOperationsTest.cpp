@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "commands/MenuLoading.h"
 #include "menu/MenuFile.h"
 #include "session/DocumentFiles.h"
 #include "session/FileNameBox.h"
@@ -95,6 +96,70 @@ TEST_F(FileOperationsTest, LoadOffersToSaveANewMenuUnderANameFirst) {
   FileLoad(session);
   EXPECT_EQ(Doc().fileName, "NONAME.MNU");
   EXPECT_FALSE(Doc().saved);
+}
+
+TEST_F(FileOperationsTest, OfTwoMenusThatDifferOnlyInCaseThePickedOneIsLoadedSavedAndCopied) {
+  const std::string upper = FixtureMenu({FixtureCommand(23, "UPPER", 'R')});
+  dir.File("DUP.MNU", upper);
+  dir.File("dup.mnu", FixtureMenu({FixtureCommand(23, "lower", 'R')}));
+  // DUP, MAIN, TOP, dup: the fourth entry.
+  Type("<Right><Right><Right><Enter>");
+  FileLoad(session);
+  EXPECT_EQ(Doc().Command(1).data, "lower");
+  EXPECT_EQ(Doc().fileName, "dup.mnu");
+  EXPECT_EQ(TextAt(24, 11, 28), "Menu File Name     : dup.mnu");
+  // Saved, it goes back into its own file.
+  Doc().Command(1).data = "changed";
+  Doc().saved = false;
+  FileSave(session);
+  MenuDocument written;
+  DecodeMenu(dir.Read("dup.mnu"), written);
+  EXPECT_EQ(written.Command(1).data, "changed");
+  EXPECT_EQ(dir.Read("DUP.MNU"), upper);
+  // Copied, its own bytes are copied.
+  Type("<Right><Right><Right><Enter>copy<Enter>");
+  FileCopyMenu(session);
+  EXPECT_EQ(dir.Read("COPY.MNU"), dir.Read("dup.mnu"));
+}
+
+TEST_F(FileOperationsTest, WhereADriveHoldsTheMenuItsNameIsShownAndOfferedInItsDosForm) {
+  ASSERT_TRUE(dos.MapDrive('C', dir.Path()));
+  session.bbs.menuDirectory = dir.Path("QBBS/MENUS");
+  session.startDirectory = dir.Dir("KESTREL");
+  dir.File("QBBS/MENUS/TOP.MNU", FixtureMenu({FixtureCommand(23, "1", 'R')}));
+  dir.File("QBBS/MENUS/SUB/INNER.MNU", FixtureMenu({FixtureCommand(23, "inner", 'R')}));
+  // Picked in a directory below the menu directory.
+  Type("<Pause><End><Enter><Pause><Enter>");
+  FileLoad(session);
+  EXPECT_TRUE(Shows(waits[0], " C:\\QBBS\\MENUS\\*.MNU "));
+  EXPECT_TRUE(Shows(waits[1], " C:\\QBBS\\MENUS\\SUB\\*.MNU "));
+  EXPECT_EQ(Doc().fileName, "C:\\QBBS\\MENUS\\SUB\\INNER.MNU");
+  EXPECT_EQ(Doc().Command(1).data, "inner");
+  RunList("<Pause><Esc>");
+  EXPECT_EQ(TextOf(AtWait(), 45, 25, 29), " C:\\QBBS\\MENUS\\SUB\\INNER.MNU ");
+  // Write to offers it so.
+  Type("<Pause><Esc>");
+  FileWriteTo(session);
+  EXPECT_EQ(TextOf(AtWait(), 12, 11, 25), std::string("C:\\QBBS\\MENUS\\SUB\\INNER.MNU").substr(0, 25));
+  // A menu opened by its host path, as on the command line, the same.
+  ASSERT_TRUE(LoadMenu(session, dir.Path("QBBS/MENUS/SUB/inner")));
+  EXPECT_EQ(Doc().fileName, "C:\\QBBS\\MENUS\\SUB\\INNER.MNU");
+  EXPECT_EQ(TextAt(45, 25, 29), " C:\\QBBS\\MENUS\\SUB\\INNER.MNU ");
+  // Written under a host path, the document takes its DOS form.
+  Doc().saved = false;
+  Type("<Pause>" + dir.Path("QBBS/MENUS/NEW") + "<Enter>");
+  FileWriteTo(session);
+  EXPECT_TRUE(dir.Has("QBBS/MENUS/NEW.MNU"));
+  EXPECT_EQ(Doc().fileName, "C:\\QBBS\\MENUS\\NEW.MNU");
+  // The Directory box, from the start directory.
+  Type("<Pause><Esc>");
+  FileDirectory(session);
+  EXPECT_EQ(TextOf(AtWait(), 12, 12, 15), "C:\\KESTREL\\*.* ");
+  session.startDirectory = dir.Path();
+  Type("<Pause><Enter><Pause><Esc>");
+  FileDirectory(session);
+  EXPECT_EQ(TextOf(waits[waits.size() - 2], 12, 12, 7), "C:\\*.* ");
+  EXPECT_TRUE(Shows(AtWait(), " C:\\*.* "));
 }
 
 TEST_F(FileOperationsTest, NewAsksFirstAndEscapeKeepsTheMenu) {
@@ -296,7 +361,7 @@ TEST_F(FileOperationsTest, RenameNeverReplaces) {
   dir.File("menü.mnu");
   Type("<End><Left><Enter><Pause><Esc>");  // START, TOP, menü, ../
   FileRenameMenu(session);
-  EXPECT_EQ(TextOf(AtWait(), 17, 17, 9), "MENü.MNU ");
+  EXPECT_EQ(TextOf(AtWait(), 17, 17, 9), "menü.mnu ");  // the name picked, as the disk spells it
 
   session.bbs.textDirectory = dir.Dir("TEXT");
   dir.File("TEXT/NEWS.ASC", "news");

@@ -11,7 +11,7 @@ class FilePickerTest : public test::SessionFixture {
  protected:
   std::string Pick(std::string_view keys, std::string_view pattern = "*.MNU", PickMode mode = PickMode::BaseNames) {
     Type(keys);
-    return PickFile(ui, dos, pattern, mode);
+    return PickFile(ui, dos, pattern, mode).name;
   }
   // The 15 columns of cell `slot` (0..35) of a screen.
   static std::string CellAt(const TextScreen& s, int slot) {
@@ -56,10 +56,12 @@ TEST_F(FilePickerTest, MovingTheHighlightRedrawsTwoCellsAndScrollingOneRow) {
   // Right: two cells. Down eight times to the last row shown, then once
   // more: the list scrolls by a row.
   Type("<Pause><Right><Pause><Down><Down><Down><Down><Down><Down><Down><Down><Pause><Down><Pause><Esc>");
-  EXPECT_EQ(PickFile(ui, dos, "*.MNU", PickMode::BaseNames), kPickCancelled);
+  EXPECT_EQ(PickFile(ui, dos, "*.MNU", PickMode::BaseNames).name, kPickCancelled);
   ASSERT_EQ(written.size(), 4u);
-  EXPECT_EQ(written[1], 2 * 15);
-  EXPECT_EQ(written[3], 61 + 4 * 15 + 2 * 15);  // the freed row, its four cells, the two highlights
+  // The two cells, and of the name in the bottom line the one that changed
+  // (F01.MNU to F02.MNU).
+  EXPECT_EQ(written[1], 2 * 15 + 1);
+  EXPECT_EQ(written[3], 61 + 4 * 15 + 2 * 15 + 1);  // the freed row, its four cells, the two highlights
   const TextScreen& scrolled = waits.back();
   EXPECT_EQ(CellAt(scrolled, 0), " F05           ");  // entry 5 on top now
   EXPECT_EQ(CellAt(scrolled, 33), " F38           ");
@@ -74,7 +76,7 @@ TEST_F(FilePickerTest, TheRootOfADriveHasNoParentAndAnEmptyListPicksNothing) {
   Dos rooted(drives, dir.Path("c"));
   dir.File("c/TOP.MNU");
   Type("<Pause><Right><Right><Enter><Pause><Enter><Esc>");
-  EXPECT_EQ(PickFile(ui, rooted, "*.MNU", PickMode::BaseNames), kPickCancelled);
+  EXPECT_EQ(PickFile(ui, rooted, "*.MNU", PickMode::BaseNames).name, kPickCancelled);
   ASSERT_EQ(waits.size(), 2u);
   EXPECT_EQ(TextOf(waits[0], 11, 11, 30), " TOP            EMPTY/        ");
   // In EMPTY: the parent only, no file.
@@ -85,7 +87,7 @@ TEST_F(FilePickerTest, TheRootOfADriveHasNoParentAndAnEmptyListPicksNothing) {
   ASSERT_TRUE(empty.MapDrive('D', dir.Path("void")));
   ASSERT_TRUE(empty.SetCurrentDirectory("D:\\"));
   Type("<Pause><Enter><Down><End><Esc>");
-  EXPECT_EQ(PickFile(ui, empty, "*.*", PickMode::FullNames), kPickCancelled);
+  EXPECT_EQ(PickFile(ui, empty, "*.*", PickMode::FullNames).name, kPickCancelled);
   EXPECT_EQ(TextOf(waits.back(), 11, 11, 61), std::string(61, ' '));
   EXPECT_EQ(empty.CurrentDirectory(), dir.Path("void"));
 }
@@ -96,12 +98,12 @@ TEST_F(FilePickerTest, AFileChosenAtTheRootOfADriveComesBackWithItsPath) {
   dir.File("c/TOP.MNU");
   Dos rooted(drives, dir.Path("c"));
   Type("<Enter>");
-  EXPECT_EQ(PickFile(ui, rooted, "*.MNU", PickMode::BaseNames), dir.Path("c") + "/TOP");
+  EXPECT_EQ(PickFile(ui, rooted, "*.MNU", PickMode::BaseNames).name, "C:\\TOP");
   // Below the root, a file of the current directory is its name alone.
   dir.File("c/MENUS/MAIN.MNU");
   ASSERT_TRUE(rooted.SetCurrentDirectory("C:\\MENUS"));
   Type("<Enter>");
-  EXPECT_EQ(PickFile(ui, rooted, "*.MNU", PickMode::BaseNames), "MAIN");
+  EXPECT_EQ(PickFile(ui, rooted, "*.MNU", PickMode::BaseNames).name, "MAIN");
 }
 
 TEST_F(FilePickerTest, WalksIntoSubdirectoriesAndReturnsTheirPath) {
@@ -119,7 +121,7 @@ TEST_F(FilePickerTest, EntriesKeepWholeNamesAndShowThemCut) {
   for (const char* name : {"README", "TOP.MNU", "a.b.mnu", "averyverylongmenuname.mnu", "menü.mnu"}) dir.File(name);
   dir.Dir("a-rather-long-directory");
   Type("<Pause><Esc>");
-  EXPECT_EQ(PickFile(ui, dos, "*.*", PickMode::BaseNames), kPickCancelled);
+  EXPECT_EQ(PickFile(ui, dos, "*.*", PickMode::BaseNames).name, kPickCancelled);
   // Sorted by their bytes: README, TOP, a.b, averyvery..., menü; the
   // directories after them; a long name cut with "»".
   EXPECT_EQ(TextOf(AtWait(), 11, 11, 60), " README         TOP            a.b            averyverylong»");
@@ -191,6 +193,164 @@ TEST_F(FilePickerTest, ADirectoryThatCannotBeEnteredIsReportedAndTheListStays) {
   EXPECT_TRUE(test::Shows(waits[1], "GONE"));
   EXPECT_EQ(CellAt(waits[2], 2), " GONE/         ");
   EXPECT_EQ(CellAttr(waits[2], 2), 0x78);
+}
+
+TEST_F(FilePickerTest, NamesThatDifferOnlyInCaseAreBothListedAndEachPicksItsOwnFile) {
+  dir.File("DUP.MNU");
+  dir.File("dup.mnu");
+  dir.File("sub/INNER.MNU");
+  dir.File("SUB/INNER.MNU");
+  Type("<Pause><Right><Enter>");
+  const PickedFile lower = PickFile(ui, dos, "*.MNU", PickMode::BaseNames);
+  EXPECT_EQ(TextOf(AtWait(), 11, 11, 61), " DUP            dup            ../            SUB/           ");
+  EXPECT_EQ(TextOf(AtWait(), 11, 12, 15), " sub/          ");
+  // The DOS name is upper-cased; the file is the one the entry stands for.
+  EXPECT_EQ(lower.name, "DUP");
+  EXPECT_EQ(lower.file, "dup.mnu");
+  Type("<Enter>");
+  EXPECT_EQ(PickFile(ui, dos, "*.MNU", PickMode::BaseNames).file, "DUP.MNU");
+  Type("<Right><Enter>");
+  EXPECT_EQ(PickFile(ui, dos, "*.*", PickMode::FullNames).file, "dup.mnu");
+
+  // Into sub/, not SUB/: the directory's own spelling comes back.
+  Type("<End><Enter><Pause><Enter>");
+  const PickedFile inner = PickFile(ui, dos, "*.MNU", PickMode::BaseNames);
+  EXPECT_NE(TextOf(AtWait(), 10, 10, 63).find(dir.Path("sub") + "/*.MNU"), std::string::npos);
+  EXPECT_EQ(inner.name, dir.Path("sub") + "/INNER");
+  EXPECT_EQ(inner.file, dir.Path("sub") + "/INNER.MNU");
+}
+
+TEST_F(FilePickerTest, FiveHundredMenusAreAllListedSortedWithTheDirectoriesSortedAfterThem) {
+  dir.File("TOP.MNU");
+  for (int i = 1; i < 500; ++i) dir.File("M" + std::to_string(1000 + i).substr(1) + ".MNU");
+  for (const char* name : {"ZED", "ALPHA", "OMEGA"}) dir.Dir(name);
+  // End: the last row holds the parent and the three directories by name;
+  // Alt-T from there finds TOP, the 500th entry; Alt-M wraps to the first.
+  Type("<End><Pause><Alt-T><Pause><Alt-M><Pause><Alt-T><Enter>");
+  EXPECT_EQ(Pick(""), "TOP");
+  ASSERT_EQ(waits.size(), 3u);
+  EXPECT_EQ(TextOf(waits[0], 11, 19, 61), " ../            ALPHA/         OMEGA/         ZED/           ");
+  EXPECT_EQ(CellAttr(waits[0], 35), 0x78);
+  EXPECT_EQ(TextOf(waits[0], 11, 11, 30), " M469           M470          ");
+  EXPECT_EQ(CellAt(waits[1], 31), " TOP           ");  // entry 500, before the parent
+  EXPECT_EQ(CellAttr(waits[1], 31), 0x78);
+  EXPECT_EQ(CellAt(waits[2], 0), " M001          ");
+  EXPECT_EQ(CellAttr(waits[2], 0), 0x78);
+}
+
+TEST_F(FilePickerTest, AtItsBoundTheListKeepsTheFirstFilesByNameAndSaysWhatItLeftOut) {
+  for (size_t i = kMaxPickFiles; i >= 1; --i) dir.File("F" + std::to_string(100000 + i).substr(1) + ".MNU");
+  // As many as it holds: all of them, and no word.
+  Type("<End><Left><Pause><Esc>");
+  EXPECT_EQ(Pick(""), kPickCancelled);
+  EXPECT_FALSE(ShownAtWait(" Notice "));
+  EXPECT_EQ(TextOf(AtWait(), 10, 20, 16), "└─ F20000.MNU ──");
+  // One more: the last by name is the one left out, and a notice says so
+  // over the list before the first key moves in it.
+  dir.File("F20001.MNU");
+  Type("<Pause><Enter><Esc>");
+  EXPECT_EQ(Pick(""), kPickCancelled);
+  EXPECT_TRUE(ShownAtWait(" Notice "));
+  EXPECT_NE(MessageAtWait().find("20,000 of them files, the first by name: 1 file here is not listed."),
+            std::string::npos)
+      << MessageAtWait();
+  Type("<Pause><Enter><End><Left><Pause><Esc>");
+  EXPECT_EQ(Pick(""), kPickCancelled);
+  EXPECT_EQ(TextOf(AtWait(), 10, 20, 16), "└─ F20000.MNU ──");
+  EXPECT_EQ(CellAt(AtWait(), 32), " ../           ");  // alone on the last row
+}
+
+TEST(PickListBuilder, KeepsTheFirstEntriesByTheirOrderUpToTheBounds) {
+  // Files and directories given in no order; every pattern and kind counted.
+  const auto list = [](size_t files, size_t directories) {
+    PickListBuilder builder("*.MNU", PickMode::BaseNames);
+    builder.Add({"..", true, false, 0});
+    for (size_t i = files; i >= 1; --i) builder.Add({"F" + std::to_string(100000 + i).substr(1) + ".MNU", false});
+    builder.Add({"NOTES.TXT", false});
+    for (size_t i = directories; i >= 1; --i) builder.Add({"D" + std::to_string(100000 + i).substr(1), true});
+    return builder.Finish();
+  };
+  const size_t room = kMaxPickEntries - kMaxPickFiles;  // for directories, the parent one of them
+  const struct {
+    size_t files, directories;
+    size_t count, filesLeftOut, directoriesLeftOut;
+    const char* last;  // the last entry listed
+  } cases[] = {
+      {kMaxPickFiles, room - 1, kMaxPickEntries, 0, 0, "D00999/"},
+      {kMaxPickFiles + 1, room - 1, kMaxPickEntries, 1, 0, "D00999/"},
+      {kMaxPickFiles, room, kMaxPickEntries, 0, 1, "D00999/"},
+      {kMaxPickFiles * 3, 0, kMaxPickFiles + 1, 2 * kMaxPickFiles, 0, "../"},
+      {10, kMaxPickEntries, kMaxPickEntries, 0, 11, "D20989/"},
+  };
+  for (const auto& c : cases) {
+    const PickListing listing = list(c.files, c.directories);
+    EXPECT_EQ(listing.entries.size(), c.count) << c.files << " " << c.directories;
+    EXPECT_EQ(listing.filesLeftOut, c.filesLeftOut) << c.files << " " << c.directories;
+    EXPECT_EQ(listing.directoriesLeftOut, c.directoriesLeftOut) << c.files << " " << c.directories;
+    EXPECT_EQ(listing.entries.front().entry, "F00001");
+    EXPECT_EQ(listing.entries.back().entry, c.last) << c.files << " " << c.directories;
+    const size_t files = std::min(c.files, kMaxPickFiles);
+    EXPECT_EQ(listing.entries[files - 1].entry, "F" + std::to_string(100000 + files).substr(1));
+    EXPECT_EQ(listing.entries[files].entry, "../");
+    EXPECT_EQ(LeftOutNote(listing).empty(), c.filesLeftOut + c.directoriesLeftOut == 0);
+  }
+  EXPECT_EQ(LeftOutNote({{}, 2, 1}),
+            "The list holds 21,000 entries at most, 20,000 of them files, the first by name: 2 files and 1 "
+            "directory here are not listed.");
+}
+
+TEST_F(FilePickerTest, TheHighlightedNameStandsWholeInTheBottomFrameLine) {
+  const std::string longest = std::string(60, 'x') + "-THE-END.MNU";
+  for (const std::string& name : {std::string("AVERYLONGMENUNAME1.MNU"), std::string("AVERYLONGMENUNAME2.MNU"),
+                                  longest})
+    dir.File(name);
+  dir.Dir("SUB");
+  std::vector<long> written;
+  console.OnWait([&] {
+    written.push_back(screen.WritesSinceMark());
+    waits.push_back(screen);
+    screen.MarkWrites();
+  });
+  EXPECT_EQ(Pick("<Pause><Right><Pause><Right><Pause><End><Pause><Esc>"), kPickCancelled);
+  ASSERT_EQ(waits.size(), 4u);
+  // Two entries alike in their cells, told apart below them.
+  EXPECT_EQ(TextOf(waits[0], 11, 11, 30), " AVERYLONGMENU» AVERYLONGMENU»");
+  EXPECT_EQ(TextOf(waits[0], 10, 20, 63), "└─ AVERYLONGMENUNAME1.MNU " + [] {
+    std::string rule;
+    for (int i = 0; i < 36; ++i) rule += "─";
+    return rule;
+  }() + "┘");
+  for (int col = 11; col <= 71; ++col) EXPECT_EQ(waits[0].At(col, 20).attr, 0x7E) << col;
+  EXPECT_EQ(TextOf(waits[1], 10, 20, 28), "└─ AVERYLONGMENUNAME2.MNU ──");
+  EXPECT_EQ(written[1], 2 * 15 + 1);  // the two cells and the one character that changed
+  // Too long for the line: its end, after the mark.
+  EXPECT_EQ(TextOf(waits[2], 10, 20, 63), "└─ «" + longest.substr(longest.size() - 56) + " ─┘");
+  EXPECT_EQ(TextOf(waits[3], 10, 20, 10), "└─ SUB/ ──");
+}
+
+TEST_F(FilePickerTest, WhereADriveHoldsTheDirectoryTheTitleAndTheChoiceAreInDosForm) {
+  dir.File("QBBS/MENUS/TOP.MNU");
+  dir.File("QBBS/MENUS/sub/inner.mnu");
+  DriveMap drives;
+  ASSERT_TRUE(drives.Set('C', dir.Path()));
+  Dos mapped(drives, dir.Path("QBBS/MENUS"));
+  Type("<Pause><End><Enter><Pause><Enter>");
+  const PickedFile inner = PickFile(ui, mapped, "*.MNU", PickMode::BaseNames);
+  EXPECT_NE(TextOf(waits[0], 10, 10, 63).find("─ C:\\QBBS\\MENUS\\*.MNU ─"), std::string::npos)
+      << TextOf(waits[0], 10, 10, 63);
+  EXPECT_NE(TextOf(waits[1], 10, 10, 63).find("─ C:\\QBBS\\MENUS\\sub\\*.MNU ─"), std::string::npos);
+  EXPECT_EQ(inner.name, "C:\\QBBS\\MENUS\\SUB\\INNER");
+  EXPECT_EQ(inner.file, "C:\\QBBS\\MENUS\\sub\\inner.mnu");
+  EXPECT_EQ(mapped.Resolve(inner.file).value(), dir.Path("QBBS/MENUS/sub/inner.mnu"));
+  // A long path loses its middle in the title, after the drive.
+  const std::string deep = "QBBS/MENUS/a-directory-with-a-long-name/another-level-of-them/and-one-more-level";
+  dir.Dir(deep);
+  ASSERT_TRUE(mapped.SetCurrentDirectory("C:\\" + deep));
+  Type("<Pause><Esc>");
+  EXPECT_EQ(PickFile(ui, mapped, "*.MNU", PickMode::BaseNames).name, kPickCancelled);
+  const std::string title = TextOf(AtWait(), 10, 10, 63);
+  EXPECT_NE(title.find(" C:\\QBBS\\...\\another-level-of-them\\and-one-more-level\\*.MNU "), std::string::npos)
+      << title;
 }
 
 TEST(PickerView, MovesAsTheKeysSay) {

@@ -42,10 +42,26 @@ TEST_F(TextFileCommandsTest, ATextImportReplacesTheLinesItHoldsAndKeepsTheRestAn
   EXPECT_EQ(Text().Line(3).color, (ColorPair{3, 1}));
   for (int i = 4; i <= 10; ++i) ExpectOldLine(i);
   EXPECT_FALSE(Doc().saved);  // a change, which Quit asks about
-  EXPECT_EQ(session.textFileName, "MENU.TXT");
+  EXPECT_EQ(session.textFileName, "menu.txt");  // as the disk spells it
   EXPECT_EQ(dos.CurrentDirectory(), textDir);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(windows.Depth(), 0u);
+}
+
+TEST_F(TextFileCommandsTest, OfTwoFilesThatDifferOnlyInCaseThePickedOneIsImportedAndItsNameKept) {
+  dir.File("TEXT/NOTES.TXT", "upper\r\n");
+  dir.File("TEXT/notes.txt", "lower\r\n");
+  Type("<Right><Enter>");  // NOTES.TXT, notes.txt
+  ImportTextFile(session);
+  EXPECT_EQ(Text().Line(1).text, "lower");
+  EXPECT_EQ(session.textFileName, "notes.txt");
+  // The export offers it, and writes it back into that file.
+  Text().Line(1).text = "again";
+  Type("<Pause><Enter>y");
+  ExportTextFile(session);
+  EXPECT_EQ(TextOf(AtWait(), 41, 12, 9), "notes.txt");
+  EXPECT_EQ(dir.Read("TEXT/notes.txt"), "again\r\n");
+  EXPECT_EQ(dir.Read("TEXT/NOTES.TXT"), "upper\r\n");
 }
 
 TEST_F(TextFileCommandsTest, ALongLineIsCutAndASixtyLineFileFillsFiftyLines) {
