@@ -95,10 +95,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cl.help) {
-    std::cout << UsageText() << "\nSubcommands, which work without the screen (kestrel COMMAND --help):\n"
-              << SubcommandsHelp() << "A menu named like a subcommand opens with kestrel -- NAME.\n"
-              << "\nKeys that terminals often keep for themselves:\n";
-    for (const auto& line : KeyAlternativesHelp()) std::cout << "  " << line << "\n";
+    std::cout << KestrelHelp();
     return AfterOutput(0);
   }
   if (cl.version) {

@@ -1,10 +1,16 @@
 #include "app/CommandLine.h"
 
-#include <algorithm>
 #include <array>
 #include <sstream>
 
+#include "ui/TextWrap.h"
+
 namespace kestrel {
+
+namespace {
+// Where the editor's help starts what an option does.
+constexpr size_t kOptionColumn = 20;
+}  // namespace
 
 std::span<const EditorOptionRow> EditorOptions() {
   static constexpr std::array kOptions = {
@@ -99,22 +105,8 @@ std::string UsageText() {
          "setup dialog first.\n"
          "\n"
          "Options:\n";
-  // The names in a column, what they do beside them, cut at the last blank
-  // that fits in 76 columns.
-  constexpr size_t kTextColumn = 20, kWidth = 76;
-  for (const EditorOptionRow& row : EditorOptions()) {
-    std::string line = "  " + OptionNames(row);
-    line.resize(std::max(kTextColumn, line.size() + 1), ' ');
-    std::string_view text = row.help;
-    while (line.size() + text.size() > kWidth) {
-      const size_t cut = text.rfind(' ', kWidth - line.size());
-      if (cut == std::string_view::npos || cut == 0) break;  // a word longer than the column
-      out << line << text.substr(0, cut) << "\n";
-      text.remove_prefix(cut + 1);
-      line.assign(kTextColumn, ' ');
-    }
-    out << line << text << "\n";
-  }
+  for (const EditorOptionRow& row : EditorOptions())
+    out << HelpItem(OptionNames(row), row.help, kOptionColumn, kHelpWidth);
   return out.str();
 }
 

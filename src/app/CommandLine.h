@@ -37,7 +37,12 @@ std::string OptionNames(const EditorOptionRow& row);
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The text of --help (the key alternatives come from the terminal layer).
+// The editor's part of --help: the usage and its options (the subcommands
+// and the key alternatives follow, from their own tables).
 std::string UsageText();
+
+// No line of a help is longer than this: it fits a terminal of 80 columns
+// with room to spare.
+inline constexpr size_t kHelpWidth = 76;
 
 }  // namespace kestrel

@@ -89,6 +89,10 @@ int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& s
 // Lines for the editor's --help: each subcommand and its summary.
 std::string SubcommandsHelp();
 
+// The whole of "kestrel --help": the editor's usage and options, the
+// subcommands, and the alternatives for the keys terminals keep.
+std::string KestrelHelp();
+
 // The options a subcommand takes, the shared ones first, as its help names
 // them ("--drive", "--format"); --help left out.
 std::vector<std::string> SubcommandOptionNames(const SubcommandEntry& entry);

@@ -6,9 +6,12 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "cli/Installation.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
+#include "screen/KeyDecoder.h"
+#include "ui/TextWrap.h"
 
 namespace kestrel {
 
@@ -17,7 +20,7 @@ const std::vector<SubcommandEntry>& SubcommandTable() {
       {"check", "Checks every menu (or the ones named) and reports what is broken.", MakeCheckCommand},
       {"graph", "Writes the menu tree as a Graphviz DOT graph.", MakeGraphCommand},
       {"dump", "Writes a menu's command table, as the Dump menu prints it.", MakeDumpCommand},
-      {"render", "Writes a menu as a caller of a security level sees it, in ANSI colours.", MakeRenderCommand},
+      {"render", "Writes a menu as a caller of a security level sees it, in colour.", MakeRenderCommand},
       {"export", "Writes a menu as a TOML document, for reading and version control.", MakeExportCommand},
       {"import", "Writes a menu file from a TOML document.", MakeImportCommand},
       {"demo", "Writes the demo installation into a directory, to try Kestrel on.", nullptr, MakeDemoCommand},
@@ -31,6 +34,32 @@ bool IsSubcommand(std::string_view word) {
 }
 
 namespace {
+
+// Where a subcommand's help starts what an option does.
+constexpr size_t kOptionColumn = 26;
+// Where the editor's help starts what a subcommand does.
+constexpr size_t kSubcommandColumn = 10;
+
+// CLI11's help kept within kHelpWidth: each option's text wrapped beside
+// its names, and the description, usage and footer at their blanks.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  HelpFormatter() { column_width(kOptionColumn); }
+
+  std::string make_option(const CLI::Option* option, bool positional) const override {
+    return HelpItem(make_option_name(option, positional) + make_option_opts(option), make_option_desc(option),
+                    column_width_, kHelpWidth);
+  }
+  std::string make_description(const CLI::App* app) const override {
+    return WrapLines(Formatter::make_description(app), kHelpWidth);
+  }
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    return WrapLines(Formatter::make_usage(app, std::move(name)), kHelpWidth);
+  }
+  std::string make_footer(const CLI::App* app) const override {
+    return WrapLines(Formatter::make_footer(app), kHelpWidth);
+  }
+};
 
 void AddSharedOptions(CLI::App& command, SharedOptions& shared) {
   command.add_option("--drive", shared.drives,
@@ -61,6 +90,7 @@ struct DefinedCommand {
   CLI::App command;
 
   DefinedCommand(const SubcommandEntry& entry, const std::string& name) : command(entry.summary, name) {
+    command.formatter(std::make_shared<HelpFormatter>());
     if (entry.make != nullptr) {
       onInstallation = entry.make();
       command.footer(kSettingsFooter);
@@ -110,13 +140,17 @@ int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& s
 }
 
 std::string SubcommandsHelp() {
-  std::ostringstream out;
-  for (const SubcommandEntry& e : SubcommandTable()) {
-    std::string name = e.name;
-    name.resize(10, ' ');
-    out << "  " << name << e.summary << "\n";
-  }
-  return out.str();
+  std::string out;
+  for (const SubcommandEntry& e : SubcommandTable()) out += HelpItem(e.name, e.summary, kSubcommandColumn, kHelpWidth);
+  return out;
+}
+
+std::string KestrelHelp() {
+  std::string out = UsageText() + "\nSubcommands, which work without the screen (kestrel COMMAND --help):\n" +
+                    SubcommandsHelp() + "A menu named like a subcommand opens with kestrel -- NAME.\n" +
+                    "\nKeys that terminals often keep for themselves:\n";
+  for (const std::string& line : KeyAlternativesHelp()) out += "  " + line + "\n";
+  return out;
 }
 
 std::vector<std::string> SubcommandOptionNames(const SubcommandEntry& entry) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,36 @@ TEST_F(Subcommands, EachHasItsHelpWithTheSharedOptions) {
   }
   EXPECT_FALSE(IsSubcommand("TOP"));
   EXPECT_FALSE(IsSubcommand("--help"));
+}
+
+// The lines of `text` longer than `width`, one per line.
+std::string LinesWiderThan(const std::string& text, size_t width) {
+  std::string wide;
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = std::min(text.find('\n', start), text.size());
+    if (end - start > width) wide += text.substr(start, end - start) + "\n";
+  }
+  return wide;
+}
+
+// Every help fits a terminal of 80 columns: the editor's, and that of each
+// subcommand of the table with the options it has.
+TEST_F(Subcommands, EveryHelpFitsEightyColumns) {
+  const std::string editor = KestrelHelp();
+  EXPECT_NE(editor.find("\n  check"), std::string::npos);
+  EXPECT_EQ(LinesWiderThan(editor, 80), "");
+  for (const SubcommandEntry& entry : SubcommandTable()) {
+    SCOPED_TRACE(entry.name);
+    const CliRun run = RunAsGiven({entry.name, "--help"});
+    ASSERT_EQ(run.status, kExitDone);
+    EXPECT_EQ(LinesWiderThan(run.out, 80), "");
+  }
+  // What an option does, wrapped, goes on in its column.
+  const std::string check = RunAsGiven({"check", "--help"}).out;
+  EXPECT_NE(check.find("\n  --drive L=DIR ...       map the DOS drive L: to the directory DIR (L=DIR);\n"
+                       "                          may be given more than once (also\n"),
+            std::string::npos)
+      << check;
 }
 
 // The option names the manual page is held to are the ones each help shows.
