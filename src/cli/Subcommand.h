@@ -82,6 +82,11 @@ const std::vector<SubcommandEntry>& SubcommandTable();
 
 bool IsSubcommand(std::string_view word);
 
+// The subcommand that `word` looks like a slip of the keyboard for: the
+// same name in other case ("Check"), or the nearest within a few edits as
+// NearestName counts them ("exprot"); empty when none is near.
+std::string NearestSubcommand(std::string_view word);
+
 // Runs `args` (args[0] naming the subcommand). Usage mistakes and a
 // configuration that cannot be read go to `streams.err` with status 2.
 int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& start, Streams streams);
@@ -113,5 +118,6 @@ std::string ScreenAsAnsi(const TextScreen& screen, bool cp437);
 std::unique_ptr<Subcommand> MakeExportCommand();
 std::unique_ptr<Subcommand> MakeImportCommand();
 std::unique_ptr<StandaloneSubcommand> MakeDemoCommand();
+std::unique_ptr<StandaloneSubcommand> MakeHelpCommand();
 
 }  // namespace kestrel

@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "cli/Check.h"
 #include "cli/Installation.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
+#include "dos/DosPath.h"
 #include "screen/KeyDecoder.h"
 #include "ui/TextWrap.h"
 
@@ -24,6 +26,7 @@ const std::vector<SubcommandEntry>& SubcommandTable() {
       {"export", "Writes a menu as a TOML document, for reading and version control.", MakeExportCommand},
       {"import", "Writes a menu file from a TOML document.", MakeImportCommand},
       {"demo", "Writes the demo installation into a directory, to try Kestrel on.", nullptr, MakeDemoCommand},
+      {"help", "Shows the editor's help, or a subcommand's: kestrel help COMMAND.", nullptr, MakeHelpCommand},
   };
   return table;
 }
@@ -31,6 +34,15 @@ const std::vector<SubcommandEntry>& SubcommandTable() {
 bool IsSubcommand(std::string_view word) {
   const auto& table = SubcommandTable();
   return std::any_of(table.begin(), table.end(), [&](const SubcommandEntry& e) { return word == e.name; });
+}
+
+std::string NearestSubcommand(std::string_view word) {
+  std::vector<std::string> names;
+  for (const SubcommandEntry& e : SubcommandTable()) {
+    if (AsciiUpper(word) == AsciiUpper(e.name)) return e.name;
+    names.emplace_back(e.name);
+  }
+  return NearestName(word, names);
 }
 
 namespace {

@@ -63,6 +63,57 @@ TEST_F(Subcommands, EveryHelpFitsEightyColumns) {
       << check;
 }
 
+// "kestrel help" is "kestrel --help"; "kestrel help COMMAND" is "kestrel
+// COMMAND --help", for every subcommand of the table.
+TEST_F(Subcommands, HelpShowsTheEditorsOrASubcommands) {
+  const CliRun editor = RunAsGiven({"help"});
+  EXPECT_EQ(editor.status, kExitDone);
+  EXPECT_EQ(editor.out.rfind("Usage: kestrel [options] [MENU]\n", 0), 0u) << editor.out;
+  EXPECT_EQ(editor.out, KestrelHelp());
+  for (const SubcommandEntry& entry : SubcommandTable()) {
+    SCOPED_TRACE(entry.name);
+    const CliRun asked = RunAsGiven({"help", entry.name});
+    const CliRun given = RunAsGiven({entry.name, "--help"});
+    EXPECT_EQ(asked.status, kExitDone);
+    EXPECT_EQ(asked.out, given.out);
+    EXPECT_EQ(asked.err, "");
+  }
+  struct Mistake {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Mistake mistakes[] = {
+      {{"help", "chekc"}, "kestrel help: 'chekc' is not a subcommand; did you mean 'check'?\n"},
+      {{"help", "Export"}, "kestrel help: 'Export' is not a subcommand; did you mean 'export'?\n"},
+      {{"help", "frobnicate"},
+       "kestrel help: 'frobnicate' is not a subcommand; the subcommands are check, graph, dump, render, export, "
+       "import, demo, help\n"},
+      {{"help", "check", "dump"},
+       "kestrel help: The following argument was not expected: dump\nTry 'kestrel help --help' for more "
+       "information.\n"},
+  };
+  for (const Mistake& m : mistakes) {
+    SCOPED_TRACE(m.args.back());
+    const CliRun run = RunAsGiven(m.args);
+    EXPECT_EQ(run.status, kExitCannotRun);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, m.err);
+  }
+}
+
+// A word that is a subcommand in other case or a few slips away from one
+// is taken for it; names of menus, and words far from every subcommand, are
+// not.
+TEST(NearestSubcommand, SlipsOfTheKeyboardAndOtherWords) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"exprot", "export"}, {"chekc", "check"},  {"CHECK", "check"}, {"Export", "export"}, {"imoprt", "import"},
+      {"hepl", "help"},     {"grahp", "graph"},  {"dmup", "dump"},   {"checks", "check"},  {"rendr", "render"},
+      {"top", ""},          {"main", ""},        {"do", ""},         {"exp", ""},          {"files", ""},
+      {"message", ""},      {"", ""},
+  };
+  for (const auto& [word, subcommand] : cases) EXPECT_EQ(NearestSubcommand(word), subcommand) << word;
+}
+
 // The option names the manual page is held to are the ones each help shows.
 TEST_F(Subcommands, OptionNamesAreThoseOfTheHelp) {
   std::map<std::string, std::vector<std::string>> byName;
