@@ -17,6 +17,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/Version.h"
+#include "cli/Dispatch.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
 #include "config/Configuration.h"
@@ -76,17 +77,26 @@ int main(int argc, char** argv) {
   // A file-size limit makes a write fail, which is told; it never ends the
   // program with a document unsaved and a temporary file left behind.
   IgnoreFileSizeSignal();
-  // "kestrel check ...": work without the screen. The editor's own command
-  // line stays as it always was; a menu named like a subcommand opens with
-  // "kestrel -- check" or "kestrel CHECK.MNU".
-  if (!args.empty() && IsSubcommand(args[0])) {
+  // "kestrel check ...": work without the screen; anything else is the
+  // editor's own command line, as it always was, but for a word that looks
+  // like a mistyped subcommand and names no menu (Dispatch.h).
+  const Dispatch dispatch =
+      DispatchCommandLine(args, [](const std::string& word, const std::vector<std::string>& drives) {
+        const std::optional<std::string> started = CurrentDirectory();
+        return started && IsStartupMenu(word, drives, SubcommandStart{*started, ProcessEnvironment()});
+      });
+  if (dispatch.to == Dispatch::To::Refused) {
+    std::cerr << dispatch.refusal;
+    return 2;
+  }
+  if (dispatch.to == Dispatch::To::Subcommand) {
     const std::optional<std::string> started = CurrentDirectory();
     if (!started) {
       CannotTell();
       return 2;
     }
-    return AfterOutput(
-        RunSubcommand(args, SubcommandStart{*started, ProcessEnvironment()}, Streams{std::cout, std::cerr}));
+    return AfterOutput(RunSubcommand(dispatch.subcommand, SubcommandStart{*started, ProcessEnvironment()},
+                                     Streams{std::cout, std::cerr}));
   }
 
   const CommandLine cl = ParseCommandLine(args);

@@ -80,7 +80,12 @@ struct SubcommandEntry {
 // Every subcommand, in the order the help lists them.
 const std::vector<SubcommandEntry>& SubcommandTable();
 
+// The row of the subcommand named `word`; nullptr when there is none.
+const SubcommandEntry* FindSubcommand(std::string_view word);
 bool IsSubcommand(std::string_view word);
+
+// Whether the subcommand takes the option `option` ("--drive", "-h").
+bool SubcommandTakesOption(const SubcommandEntry& entry, const std::string& option);
 
 // The subcommand that `word` looks like a slip of the keyboard for: the
 // same name in other case ("Check"), or the nearest within a few edits as

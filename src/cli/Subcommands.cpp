@@ -31,10 +31,13 @@ const std::vector<SubcommandEntry>& SubcommandTable() {
   return table;
 }
 
-bool IsSubcommand(std::string_view word) {
+const SubcommandEntry* FindSubcommand(std::string_view word) {
   const auto& table = SubcommandTable();
-  return std::any_of(table.begin(), table.end(), [&](const SubcommandEntry& e) { return word == e.name; });
+  const auto entry = std::find_if(table.begin(), table.end(), [&](const SubcommandEntry& e) { return word == e.name; });
+  return entry == table.end() ? nullptr : &*entry;
 }
+
+bool IsSubcommand(std::string_view word) { return FindSubcommand(word) != nullptr; }
 
 std::string NearestSubcommand(std::string_view word) {
   std::vector<std::string> names;
@@ -118,10 +121,8 @@ struct DefinedCommand {
 }  // namespace
 
 int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& start, Streams streams) {
-  const auto& table = SubcommandTable();
-  const auto entry = std::find_if(table.begin(), table.end(),
-                                  [&](const SubcommandEntry& e) { return !args.empty() && args[0] == e.name; });
-  if (entry == table.end()) {
+  const SubcommandEntry* entry = args.empty() ? nullptr : FindSubcommand(args[0]);
+  if (entry == nullptr) {
     streams.err << "kestrel: no such subcommand\n";
     return kExitCannotRun;
   }
@@ -158,11 +159,30 @@ std::string SubcommandsHelp() {
 }
 
 std::string KestrelHelp() {
-  std::string out = UsageText() + "\nSubcommands, which work without the screen (kestrel COMMAND --help):\n" +
-                    SubcommandsHelp() + "A menu named like a subcommand opens with kestrel -- NAME.\n" +
-                    "\nKeys that terminals often keep for themselves:\n";
+  // The editor's options that subcommands take too, which may come before them.
+  std::string shared;
+  for (const EditorOptionRow& row : EditorOptions()) {
+    if (row.option == EditorOption::Help) continue;
+    const auto& table = SubcommandTable();
+    if (std::none_of(table.begin(), table.end(), [&](const SubcommandEntry& e) {
+          return SubcommandTakesOption(e, std::string(row.longName));
+        }))
+      continue;
+    shared += (shared.empty() ? "" : ", ") + std::string(row.longName);
+  }
+  std::string out = UsageText() + "\nSubcommands, which work without the screen (kestrel help COMMAND):\n" +
+                    SubcommandsHelp();
+  out += WrapLines("The editor's options that a subcommand takes too (" + shared +
+                       ") may also come before it. A menu named like a subcommand opens with kestrel -- NAME.\n",
+                   kHelpWidth);
+  out += "\nKeys that terminals often keep for themselves:\n";
   for (const std::string& line : KeyAlternativesHelp()) out += "  " + line + "\n";
   return out;
+}
+
+bool SubcommandTakesOption(const SubcommandEntry& entry, const std::string& option) {
+  const DefinedCommand defined(entry, entry.name);
+  return defined.command.get_option_no_throw(option) != nullptr;
 }
 
 std::vector<std::string> SubcommandOptionNames(const SubcommandEntry& entry) {

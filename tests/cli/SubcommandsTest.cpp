@@ -70,6 +70,10 @@ TEST_F(Subcommands, HelpShowsTheEditorsOrASubcommands) {
   EXPECT_EQ(editor.status, kExitDone);
   EXPECT_EQ(editor.out.rfind("Usage: kestrel [options] [MENU]\n", 0), 0u) << editor.out;
   EXPECT_EQ(editor.out, KestrelHelp());
+  // It names the options that may come before a subcommand.
+  EXPECT_NE(editor.out.find("The editor's options that a subcommand takes too (--drive) may also come\nbefore it."),
+            std::string::npos)
+      << editor.out;
   for (const SubcommandEntry& entry : SubcommandTable()) {
     SCOPED_TRACE(entry.name);
     const CliRun asked = RunAsGiven({"help", entry.name});
