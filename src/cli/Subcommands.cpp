@@ -61,9 +61,13 @@ class HelpFormatter : public CLI::Formatter {
  public:
   HelpFormatter() { column_width(kOptionColumn); }
 
+  // A positional argument by its name alone ("MENU ...", not CLI11's
+  // "MENU MENU ..." of name and type): the usage line says whether it is
+  // needed.
   std::string make_option(const CLI::Option* option, bool positional) const override {
-    return HelpItem(make_option_name(option, positional) + make_option_opts(option), make_option_desc(option),
-                    column_width_, kHelpWidth);
+    const std::string names = positional ? make_option_name(option, true) + (option->get_expected_max() > 1 ? " ..." : "")
+                                         : make_option_name(option, false) + make_option_opts(option);
+    return HelpItem(names, make_option_desc(option), column_width_, kHelpWidth);
   }
   std::string make_description(const CLI::App* app) const override {
     return WrapLines(Formatter::make_description(app), kHelpWidth);

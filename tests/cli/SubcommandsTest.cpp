@@ -55,8 +55,12 @@ TEST_F(Subcommands, EveryHelpFitsEightyColumns) {
     ASSERT_EQ(run.status, kExitDone);
     EXPECT_EQ(LinesWiderThan(run.out, 80), "");
   }
-  // What an option does, wrapped, goes on in its column.
+  // What an option does, wrapped, goes on in its column; a positional
+  // argument is named once.
   const std::string check = RunAsGiven({"check", "--help"}).out;
+  EXPECT_NE(check.find("\n  MENU ...                the menus to check"), std::string::npos) << check;
+  const std::string dump = RunAsGiven({"dump", "--help"}).out;
+  EXPECT_NE(dump.find("\n  MENU                    the menu (its"), std::string::npos) << dump;
   EXPECT_NE(check.find("\n  --drive L=DIR ...       map the DOS drive L: to the directory DIR (L=DIR);\n"
                        "                          may be given more than once (also\n"),
             std::string::npos)
