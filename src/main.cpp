@@ -28,7 +28,6 @@
 #include "dos/Printer.h"
 #include "dos/Shell.h"
 #include "screen/Cp437.h"
-#include "screen/KeyDecoder.h"
 #include "screen/Terminal.h"
 #include "screen/TextScreen.h"
 

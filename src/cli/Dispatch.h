@@ -3,8 +3,8 @@
 // it, and the options before it go to it when it takes them too
 // ("kestrel --drive C=DIR check", as git takes -C before its command); an
 // option of the editor alone there is refused. Any other word is the
-// editor's start-up menu, unless it names no menu there is and looks like
-// a mistyped subcommand ("kestrel exprot top"): that is refused with the
+// editor's start-up menu, unless it looks like a mistyped subcommand
+// ("kestrel exprot top") and names no menu: that is refused with the
 // subcommand meant, rather than opening an empty menu. A menu named like a
 // subcommand opens with "kestrel -- NAME" or "kestrel NAME.MNU".
 #pragma once

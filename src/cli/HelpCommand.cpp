@@ -6,7 +6,6 @@
 #include <ostream>
 
 #include "cli/Subcommand.h"
-#include "cli/TerminalText.h"
 #include "dos/HostNames.h"
 
 namespace kestrel {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <sstream>
 
 #include "app/CommandLine.h"
 #include "cli/Check.h"
@@ -40,9 +39,10 @@ const SubcommandEntry* FindSubcommand(std::string_view word) {
 bool IsSubcommand(std::string_view word) { return FindSubcommand(word) != nullptr; }
 
 std::string NearestSubcommand(std::string_view word) {
+  const std::string upper = AsciiUpper(word);
   std::vector<std::string> names;
   for (const SubcommandEntry& e : SubcommandTable()) {
-    if (AsciiUpper(word) == AsciiUpper(e.name)) return e.name;
+    if (upper == AsciiUpper(e.name)) return e.name;
     names.emplace_back(e.name);
   }
   return NearestName(word, names);
