@@ -17,6 +17,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/Version.h"
+#include "cli/Dispatch.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
 #include "config/Configuration.h"
@@ -27,7 +28,6 @@
 #include "dos/Printer.h"
 #include "dos/Shell.h"
 #include "screen/Cp437.h"
-#include "screen/KeyDecoder.h"
 #include "screen/Terminal.h"
 #include "screen/TextScreen.h"
 
@@ -76,17 +76,26 @@ int main(int argc, char** argv) {
   // A file-size limit makes a write fail, which is told; it never ends the
   // program with a document unsaved and a temporary file left behind.
   IgnoreFileSizeSignal();
-  // "kestrel check ...": work without the screen. The editor's own command
-  // line stays as it always was; a menu named like a subcommand opens with
-  // "kestrel -- check" or "kestrel CHECK.MNU".
-  if (!args.empty() && IsSubcommand(args[0])) {
+  // "kestrel check ...": work without the screen; anything else is the
+  // editor's own command line, as it always was, but for a word that looks
+  // like a mistyped subcommand and names no menu (Dispatch.h).
+  const Dispatch dispatch =
+      DispatchCommandLine(args, [](const std::string& word, const std::vector<std::string>& drives) {
+        const std::optional<std::string> started = CurrentDirectory();
+        return started && IsStartupMenu(word, drives, SubcommandStart{*started, ProcessEnvironment()});
+      });
+  if (dispatch.to == Dispatch::To::Refused) {
+    std::cerr << dispatch.refusal;
+    return 2;
+  }
+  if (dispatch.to == Dispatch::To::Subcommand) {
     const std::optional<std::string> started = CurrentDirectory();
     if (!started) {
       CannotTell();
       return 2;
     }
-    return AfterOutput(
-        RunSubcommand(args, SubcommandStart{*started, ProcessEnvironment()}, Streams{std::cout, std::cerr}));
+    return AfterOutput(RunSubcommand(dispatch.subcommand, SubcommandStart{*started, ProcessEnvironment()},
+                                     Streams{std::cout, std::cerr}));
   }
 
   const CommandLine cl = ParseCommandLine(args);
@@ -95,10 +104,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cl.help) {
-    std::cout << UsageText() << "\nSubcommands, which work without the screen (kestrel COMMAND --help):\n"
-              << SubcommandsHelp() << "A menu named like a subcommand opens with kestrel -- NAME.\n"
-              << "\nKeys that terminals often keep for themselves:\n";
-    for (const auto& line : KeyAlternativesHelp()) std::cout << "  " << line << "\n";
+    std::cout << KestrelHelp();
     return AfterOutput(0);
   }
   if (cl.version) {

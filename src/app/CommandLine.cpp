@@ -1,10 +1,16 @@
 #include "app/CommandLine.h"
 
-#include <algorithm>
 #include <array>
 #include <sstream>
 
+#include "ui/TextWrap.h"
+
 namespace kestrel {
+
+namespace {
+// Where the editor's help starts what an option does.
+constexpr size_t kOptionColumn = 20;
+}  // namespace
 
 std::span<const EditorOptionRow> EditorOptions() {
   static constexpr std::array kOptions = {
@@ -47,13 +53,13 @@ const EditorOptionRow* RowOf(const std::string& arg) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  CommandLine cl;
+EditorWords ReadEditorWords(const std::vector<std::string>& args) {
+  EditorWords read;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
-      if (!cl.menu) cl.menu = a;
+      read.words.push_back(EditorWord{nullptr, a, i, i + 1, optionsEnded});
       continue;
     }
     if (a == "--") {
@@ -62,23 +68,38 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     const EditorOptionRow* row = RowOf(a);
     if (row == nullptr) {
-      cl.error = "unknown option '" + a + "'";
+      read.error = "unknown option '" + a + "'";
       break;
     }
-    std::string value;
+    EditorWord word{row, "", i, i + 1, false};
     if (!row->value.empty()) {
       if (a.size() > row->longName.size()) {
-        value = a.substr(row->longName.size() + 1);
+        word.value = a.substr(row->longName.size() + 1);
       } else if (i + 1 < args.size()) {
-        value = args[++i];
+        word.value = args[++i];
+        word.end = i + 1;
       } else {
-        cl.error = std::string(row->longName) + " needs a value";
+        read.error = std::string(row->longName) + " needs a value";
         break;
       }
     }
-    switch (row->option) {
-      case EditorOption::Drive: cl.drives.push_back(value); break;
-      case EditorOption::Printer: cl.printer = value; break;
+    read.words.push_back(std::move(word));
+  }
+  return read;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  const EditorWords read = ReadEditorWords(args);
+  CommandLine cl;
+  cl.error = read.error;
+  for (const EditorWord& word : read.words) {
+    if (word.option == nullptr) {
+      if (!cl.menu) cl.menu = word.value;
+      continue;
+    }
+    switch (word.option->option) {
+      case EditorOption::Drive: cl.drives.push_back(word.value); break;
+      case EditorOption::Printer: cl.printer = word.value; break;
       case EditorOption::Setup: cl.setup = true; break;
       case EditorOption::Help: cl.help = true; break;
       case EditorOption::Version: cl.version = true; break;
@@ -99,22 +120,8 @@ std::string UsageText() {
          "setup dialog first.\n"
          "\n"
          "Options:\n";
-  // The names in a column, what they do beside them, cut at the last blank
-  // that fits in 76 columns.
-  constexpr size_t kTextColumn = 20, kWidth = 76;
-  for (const EditorOptionRow& row : EditorOptions()) {
-    std::string line = "  " + OptionNames(row);
-    line.resize(std::max(kTextColumn, line.size() + 1), ' ');
-    std::string_view text = row.help;
-    while (line.size() + text.size() > kWidth) {
-      const size_t cut = text.rfind(' ', kWidth - line.size());
-      if (cut == std::string_view::npos || cut == 0) break;  // a word longer than the column
-      out << line << text.substr(0, cut) << "\n";
-      text.remove_prefix(cut + 1);
-      line.assign(kTextColumn, ' ');
-    }
-    out << line << text << "\n";
-  }
+  for (const EditorOptionRow& row : EditorOptions())
+    out << HelpItem(OptionNames(row), row.help, kOptionColumn, kHelpWidth);
   return out.str();
 }
 

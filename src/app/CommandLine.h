@@ -35,9 +35,29 @@ std::span<const EditorOptionRow> EditorOptions();
 // "-h, --help", "--drive L=DIR": the option as the help names it.
 std::string OptionNames(const EditorOptionRow& row);
 
+// The command line word by word as the editor reads it: each option with
+// its value, and the operands (the first is the menu). Read up to the first
+// mistake, which `error` then names.
+struct EditorWord {
+  const EditorOptionRow* option = nullptr;  // nullptr for an operand
+  std::string value;                        // the option's value ("" for a switch), or the operand
+  size_t first = 0, end = 0;                // its words: args[first] .. args[end - 1]
+  bool afterDashes = false;                 // an operand after "--", whatever it looks like
+};
+struct EditorWords {
+  std::vector<EditorWord> words;
+  std::string error;
+};
+EditorWords ReadEditorWords(const std::vector<std::string>& args);
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The text of --help (the key alternatives come from the terminal layer).
+// The editor's part of --help: the usage and its options (the subcommands
+// and the key alternatives follow, from their own tables).
 std::string UsageText();
+
+// No line of a help is longer than this: it fits a terminal of 80 columns
+// with room to spare.
+inline constexpr size_t kHelpWidth = 76;
 
 }  // namespace kestrel

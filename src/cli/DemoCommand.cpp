@@ -21,8 +21,9 @@ class DemoCommand : public StandaloneSubcommand {
     command.add_option("DIR", directory_, "where the demo goes: a directory that does not exist yet, or an empty one")
         ->type_name("DIR")
         ->required();
-    command.footer("The directory stands for drive C: of the BBS machine; Kestrel starts in its KESTREL\n"
-                   "directory. The command that opens it is printed on standard output.\n"
+    command.footer("The directory stands for drive C: of the BBS machine; Kestrel starts in\n"
+                   "its KESTREL directory. The command that opens it is printed on standard\n"
+                   "output.\n"
                    "Exit status: 0 written, 2 could not write it.\n");
   }
 

@@ -80,7 +80,17 @@ struct SubcommandEntry {
 // Every subcommand, in the order the help lists them.
 const std::vector<SubcommandEntry>& SubcommandTable();
 
+// The row of the subcommand named `word`; nullptr when there is none.
+const SubcommandEntry* FindSubcommand(std::string_view word);
 bool IsSubcommand(std::string_view word);
+
+// Whether the subcommand takes the option `option` ("--drive", "-h").
+bool SubcommandTakesOption(const SubcommandEntry& entry, const std::string& option);
+
+// The subcommand that `word` looks like a slip of the keyboard for: the
+// same name in other case ("Check"), or the nearest within a few edits as
+// NearestName counts them ("exprot"); empty when none is near.
+std::string NearestSubcommand(std::string_view word);
 
 // Runs `args` (args[0] naming the subcommand). Usage mistakes and a
 // configuration that cannot be read go to `streams.err` with status 2.
@@ -88,6 +98,10 @@ int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& s
 
 // Lines for the editor's --help: each subcommand and its summary.
 std::string SubcommandsHelp();
+
+// The whole of "kestrel --help": the editor's usage and options, the
+// subcommands, and the alternatives for the keys terminals keep.
+std::string KestrelHelp();
 
 // The options a subcommand takes, the shared ones first, as its help names
 // them ("--drive", "--format"); --help left out.
@@ -109,5 +123,6 @@ std::string ScreenAsAnsi(const TextScreen& screen, bool cp437);
 std::unique_ptr<Subcommand> MakeExportCommand();
 std::unique_ptr<Subcommand> MakeImportCommand();
 std::unique_ptr<StandaloneSubcommand> MakeDemoCommand();
+std::unique_ptr<StandaloneSubcommand> MakeHelpCommand();
 
 }  // namespace kestrel

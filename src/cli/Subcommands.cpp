@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <ostream>
-#include <sstream>
 
+#include "app/CommandLine.h"
+#include "cli/Check.h"
 #include "cli/Installation.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
+#include "dos/DosPath.h"
+#include "screen/KeyDecoder.h"
+#include "ui/TextWrap.h"
 
 namespace kestrel {
 
@@ -17,20 +21,64 @@ const std::vector<SubcommandEntry>& SubcommandTable() {
       {"check", "Checks every menu (or the ones named) and reports what is broken.", MakeCheckCommand},
       {"graph", "Writes the menu tree as a Graphviz DOT graph.", MakeGraphCommand},
       {"dump", "Writes a menu's command table, as the Dump menu prints it.", MakeDumpCommand},
-      {"render", "Writes a menu as a caller of a security level sees it, in ANSI colours.", MakeRenderCommand},
+      {"render", "Writes a menu as a caller of a security level sees it, in colour.", MakeRenderCommand},
       {"export", "Writes a menu as a TOML document, for reading and version control.", MakeExportCommand},
       {"import", "Writes a menu file from a TOML document.", MakeImportCommand},
       {"demo", "Writes the demo installation into a directory, to try Kestrel on.", nullptr, MakeDemoCommand},
+      {"help", "Shows the editor's help, or a subcommand's: kestrel help COMMAND.", nullptr, MakeHelpCommand},
   };
   return table;
 }
 
-bool IsSubcommand(std::string_view word) {
+const SubcommandEntry* FindSubcommand(std::string_view word) {
   const auto& table = SubcommandTable();
-  return std::any_of(table.begin(), table.end(), [&](const SubcommandEntry& e) { return word == e.name; });
+  const auto entry = std::find_if(table.begin(), table.end(), [&](const SubcommandEntry& e) { return word == e.name; });
+  return entry == table.end() ? nullptr : &*entry;
+}
+
+bool IsSubcommand(std::string_view word) { return FindSubcommand(word) != nullptr; }
+
+std::string NearestSubcommand(std::string_view word) {
+  const std::string upper = AsciiUpper(word);
+  std::vector<std::string> names;
+  for (const SubcommandEntry& e : SubcommandTable()) {
+    if (upper == AsciiUpper(e.name)) return e.name;
+    names.emplace_back(e.name);
+  }
+  return NearestName(word, names);
 }
 
 namespace {
+
+// Where a subcommand's help starts what an option does.
+constexpr size_t kOptionColumn = 26;
+// Where the editor's help starts what a subcommand does.
+constexpr size_t kSubcommandColumn = 10;
+
+// CLI11's help kept within kHelpWidth: each option's text wrapped beside
+// its names, and the description, usage and footer at their blanks.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  HelpFormatter() { column_width(kOptionColumn); }
+
+  // A positional argument by its name alone ("MENU ...", not CLI11's
+  // "MENU MENU ..." of name and type): the usage line says whether it is
+  // needed.
+  std::string make_option(const CLI::Option* option, bool positional) const override {
+    const std::string names = positional ? make_option_name(option, true) + (option->get_expected_max() > 1 ? " ..." : "")
+                                         : make_option_name(option, false) + make_option_opts(option);
+    return HelpItem(names, make_option_desc(option), column_width_, kHelpWidth);
+  }
+  std::string make_description(const CLI::App* app) const override {
+    return WrapLines(Formatter::make_description(app), kHelpWidth);
+  }
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    return WrapLines(Formatter::make_usage(app, std::move(name)), kHelpWidth);
+  }
+  std::string make_footer(const CLI::App* app) const override {
+    return WrapLines(Formatter::make_footer(app), kHelpWidth);
+  }
+};
 
 void AddSharedOptions(CLI::App& command, SharedOptions& shared) {
   command.add_option("--drive", shared.drives,
@@ -61,6 +109,7 @@ struct DefinedCommand {
   CLI::App command;
 
   DefinedCommand(const SubcommandEntry& entry, const std::string& name) : command(entry.summary, name) {
+    command.formatter(std::make_shared<HelpFormatter>());
     if (entry.make != nullptr) {
       onInstallation = entry.make();
       command.footer(kSettingsFooter);
@@ -76,10 +125,8 @@ struct DefinedCommand {
 }  // namespace
 
 int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& start, Streams streams) {
-  const auto& table = SubcommandTable();
-  const auto entry = std::find_if(table.begin(), table.end(),
-                                  [&](const SubcommandEntry& e) { return !args.empty() && args[0] == e.name; });
-  if (entry == table.end()) {
+  const SubcommandEntry* entry = args.empty() ? nullptr : FindSubcommand(args[0]);
+  if (entry == nullptr) {
     streams.err << "kestrel: no such subcommand\n";
     return kExitCannotRun;
   }
@@ -110,13 +157,36 @@ int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& s
 }
 
 std::string SubcommandsHelp() {
-  std::ostringstream out;
-  for (const SubcommandEntry& e : SubcommandTable()) {
-    std::string name = e.name;
-    name.resize(10, ' ');
-    out << "  " << name << e.summary << "\n";
+  std::string out;
+  for (const SubcommandEntry& e : SubcommandTable()) out += HelpItem(e.name, e.summary, kSubcommandColumn, kHelpWidth);
+  return out;
+}
+
+std::string KestrelHelp() {
+  // The editor's options that subcommands take too, which may come before them.
+  std::string shared;
+  for (const EditorOptionRow& row : EditorOptions()) {
+    if (row.option == EditorOption::Help) continue;
+    const auto& table = SubcommandTable();
+    if (std::none_of(table.begin(), table.end(), [&](const SubcommandEntry& e) {
+          return SubcommandTakesOption(e, std::string(row.longName));
+        }))
+      continue;
+    shared += (shared.empty() ? "" : ", ") + std::string(row.longName);
   }
-  return out.str();
+  std::string out = UsageText() + "\nSubcommands, which work without the screen (kestrel help COMMAND):\n" +
+                    SubcommandsHelp();
+  out += WrapLines("The editor's options that a subcommand takes too (" + shared +
+                       ") may also come before it. A menu named like a subcommand opens with kestrel -- NAME.\n",
+                   kHelpWidth);
+  out += "\nKeys that terminals often keep for themselves:\n";
+  for (const std::string& line : KeyAlternativesHelp()) out += "  " + line + "\n";
+  return out;
+}
+
+bool SubcommandTakesOption(const SubcommandEntry& entry, const std::string& option) {
+  const DefinedCommand defined(entry, entry.name);
+  return defined.command.get_option_no_throw(option) != nullptr;
 }
 
 std::vector<std::string> SubcommandOptionNames(const SubcommandEntry& entry) {

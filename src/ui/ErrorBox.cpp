@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dos/HostNames.h"
+#include "ui/TextWrap.h"
 
 namespace kestrel {
 namespace {
@@ -10,26 +11,6 @@ constexpr size_t kMaxLineWidth = 64;
 constexpr std::string_view kPressAnyKey = "Press any key";
 constexpr Attr kInside = 0x4F;  // white on red
 constexpr Attr kFrame = 0x4E;   // yellow on red
-}  // namespace
-
-std::vector<std::string> WrapText(const std::string& text, size_t width) {
-  std::vector<std::string> lines;
-  std::string rest = text;
-  while (rest.size() > width) {
-    size_t cut = rest.rfind(' ', width);
-    if (cut == std::string::npos || cut == 0) {
-      lines.push_back(rest.substr(0, width));
-      rest = rest.substr(width);
-    } else {
-      lines.push_back(rest.substr(0, cut));
-      rest = rest.substr(cut + 1);
-    }
-  }
-  lines.push_back(rest);
-  return lines;
-}
-
-namespace {
 
 // The box with `message`, `bottom` on its last line; returns the key (one of
 // `accepted`, any key when that is empty) that closed it.

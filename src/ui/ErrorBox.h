@@ -18,8 +18,4 @@ void NoticeBox(Ui& ui, const std::string& message);  // titled " Notice ", no be
 // where "Press any key" does, and one of the `accepted` characters answers.
 char WarningQuestion(Ui& ui, const std::string& message, std::string_view question, std::string_view accepted);
 
-// The message broken into lines of at most `width` characters, at blanks
-// where it can be (long paths are cut where they must).
-std::vector<std::string> WrapText(const std::string& text, size_t width);
-
 }  // namespace kestrel

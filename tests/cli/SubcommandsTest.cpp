@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,95 @@ TEST_F(Subcommands, EachHasItsHelpWithTheSharedOptions) {
   }
   EXPECT_FALSE(IsSubcommand("TOP"));
   EXPECT_FALSE(IsSubcommand("--help"));
+}
+
+// The lines of `text` longer than `width`, one per line.
+std::string LinesWiderThan(const std::string& text, size_t width) {
+  std::string wide;
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = std::min(text.find('\n', start), text.size());
+    if (end - start > width) wide += text.substr(start, end - start) + "\n";
+  }
+  return wide;
+}
+
+// Every help fits a terminal of 80 columns: the editor's, and that of each
+// subcommand of the table with the options it has.
+TEST_F(Subcommands, EveryHelpFitsEightyColumns) {
+  const std::string editor = KestrelHelp();
+  EXPECT_NE(editor.find("\n  check"), std::string::npos);
+  EXPECT_EQ(LinesWiderThan(editor, 80), "");
+  for (const SubcommandEntry& entry : SubcommandTable()) {
+    SCOPED_TRACE(entry.name);
+    const CliRun run = RunAsGiven({entry.name, "--help"});
+    ASSERT_EQ(run.status, kExitDone);
+    EXPECT_EQ(LinesWiderThan(run.out, 80), "");
+  }
+  // What an option does, wrapped, goes on in its column; a positional
+  // argument is named once.
+  const std::string check = RunAsGiven({"check", "--help"}).out;
+  EXPECT_NE(check.find("\n  MENU ...                the menus to check"), std::string::npos) << check;
+  const std::string dump = RunAsGiven({"dump", "--help"}).out;
+  EXPECT_NE(dump.find("\n  MENU                    the menu (its"), std::string::npos) << dump;
+  EXPECT_NE(check.find("\n  --drive L=DIR ...       map the DOS drive L: to the directory DIR (L=DIR);\n"
+                       "                          may be given more than once (also\n"),
+            std::string::npos)
+      << check;
+}
+
+// "kestrel help" is "kestrel --help"; "kestrel help COMMAND" is "kestrel
+// COMMAND --help", for every subcommand of the table.
+TEST_F(Subcommands, HelpShowsTheEditorsOrASubcommands) {
+  const CliRun editor = RunAsGiven({"help"});
+  EXPECT_EQ(editor.status, kExitDone);
+  EXPECT_EQ(editor.out.rfind("Usage: kestrel [options] [MENU]\n", 0), 0u) << editor.out;
+  EXPECT_EQ(editor.out, KestrelHelp());
+  // It names the options that may come before a subcommand.
+  EXPECT_NE(editor.out.find("The editor's options that a subcommand takes too (--drive) may also come\nbefore it."),
+            std::string::npos)
+      << editor.out;
+  for (const SubcommandEntry& entry : SubcommandTable()) {
+    SCOPED_TRACE(entry.name);
+    const CliRun asked = RunAsGiven({"help", entry.name});
+    const CliRun given = RunAsGiven({entry.name, "--help"});
+    EXPECT_EQ(asked.status, kExitDone);
+    EXPECT_EQ(asked.out, given.out);
+    EXPECT_EQ(asked.err, "");
+  }
+  struct Mistake {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Mistake mistakes[] = {
+      {{"help", "chekc"}, "kestrel help: 'chekc' is not a subcommand; did you mean 'check'?\n"},
+      {{"help", "Export"}, "kestrel help: 'Export' is not a subcommand; did you mean 'export'?\n"},
+      {{"help", "frobnicate"},
+       "kestrel help: 'frobnicate' is not a subcommand; the subcommands are check, graph, dump, render, export, "
+       "import, demo, help\n"},
+      {{"help", "check", "dump"},
+       "kestrel help: The following argument was not expected: dump\nTry 'kestrel help --help' for more "
+       "information.\n"},
+  };
+  for (const Mistake& m : mistakes) {
+    SCOPED_TRACE(m.args.back());
+    const CliRun run = RunAsGiven(m.args);
+    EXPECT_EQ(run.status, kExitCannotRun);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, m.err);
+  }
+}
+
+// A word that is a subcommand in other case or a few slips away from one
+// is taken for it; names of menus, and words far from every subcommand, are
+// not.
+TEST(NearestSubcommand, SlipsOfTheKeyboardAndOtherWords) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"exprot", "export"}, {"chekc", "check"},  {"CHECK", "check"}, {"Export", "export"}, {"imoprt", "import"},
+      {"hepl", "help"},     {"grahp", "graph"},  {"dmup", "dump"},   {"checks", "check"},  {"rendr", "render"},
+      {"top", ""},          {"main", ""},        {"do", ""},         {"exp", ""},          {"files", ""},
+      {"message", ""},      {"", ""},
+  };
+  for (const auto& [word, subcommand] : cases) EXPECT_EQ(NearestSubcommand(word), subcommand) << word;
 }
 
 // The option names the manual page is held to are the ones each help shows.

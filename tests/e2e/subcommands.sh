@@ -4,7 +4,9 @@
 # TOP.MNU's bytes is reported as a compiler would, with the nearest name and
 # exit status 1; the graph with that link is accepted by Graphviz's dot and
 # holds the menus, the red node and the edges; every demo menu goes through
-# export and import unchanged; the editor's --help lists the subcommands.
+# export and import unchanged; the editor's --help lists the subcommands;
+# the shared options before a subcommand, "help COMMAND", a mistyped
+# subcommand, and help that fits 80 columns.
 #   subcommands.sh KESTREL
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -80,4 +82,34 @@ done
 
 "$kestrel" --help | grep -q '^  check ' || fail "the editor's --help does not list check"
 "$kestrel" check --help | grep -q '^Usage: kestrel check' || fail "check --help shows no usage"
+
+# The options the editor shares go before the subcommand too, as git takes
+# -C; one of the editor alone there is refused.
+out="$("$kestrel" --drive "C=$drive" check 2>&1)"; status=$?
+[ "$status" = 1 ] && [ "$out" = "$(k check 2>&1)" ] || fail "--drive before check (status $status) said: $out"
+err="$("$kestrel" --drive "C=$drive" --printer /tmp/x check 2>&1)"; status=$?
+[ "$status" = 2 ] && [ "${err%%$'\n'*}" = "kestrel: check does not take --printer (an option of the editor)" ] ||
+  fail "--printer before check ended with status $status: $err"
+cmp -s <("$kestrel" help check) <("$kestrel" check --help) || fail "kestrel help check is not check --help"
+cmp -s <("$kestrel" help) <("$kestrel" --help) || fail "kestrel help is not kestrel --help"
+
+# A mistyped subcommand is said, with the one meant, not taken for a menu
+# that is not there; a menu of that name opens in the editor (which, with
+# no terminal here, says that it needs one).
+err="$("$kestrel" --drive "C=$drive" exprot top 2>&1 </dev/null)"; status=$?
+[ "$status" = 2 ] && [ "$err" = "kestrel: 'exprot' is not a subcommand or a menu; did you mean 'export'?" ] ||
+  fail "kestrel exprot top ended with status $status: $err"
+cp ../QBBS/MENUS/MAIN.MNU ../QBBS/MENUS/EXPROT.MNU
+err="$("$kestrel" --drive "C=$drive" exprot 2>&1 </dev/null)"; status=$?
+[ "$status" = 1 ] && grep -q "needs a terminal" <<<"$err" || fail "the menu EXPROT.MNU did not go to the editor: $err"
+rm ../QBBS/MENUS/EXPROT.MNU
+
+# Every help fits 80 columns: the editor's and each subcommand's it lists.
+subcommands="$("$kestrel" --help | awk '/^Subcommands/ { on = 1; next } on && /^  [a-z]+ / { print $1 } on && /^[^ ]/ { on = 0 }')"
+grep -qx help <<<"$subcommands" || fail "the editor's --help does not list help: $subcommands"
+for name in "" $subcommands; do
+  # shellcheck disable=SC2086
+  wide="$("$kestrel" $name --help | awk 'length > 80')"
+  [ -z "$wide" ] || fail "kestrel $name --help has lines wider than 80 columns: $wide"
+done
 echo "subcommands: all passed"

@@ -29,11 +29,5 @@ TEST_F(ErrorBoxTest, ShowsTheMessageUntilAKeyThenPutsTheScreenBack) {
   EXPECT_EQ(windows.Depth(), 0u);
 }
 
-TEST(WrapText, BreaksAtBlanksAndCutsLongWords) {
-  EXPECT_EQ(WrapText("short", 10), (std::vector<std::string>{"short"}));
-  EXPECT_EQ(WrapText("one two three four", 9), (std::vector<std::string>{"one two", "three", "four"}));
-  EXPECT_EQ(WrapText("/a/very/long/path", 6), (std::vector<std::string>{"/a/ver", "y/long", "/path"}));
-}
-
 }  // namespace
 }  // namespace kestrel
