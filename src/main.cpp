@@ -17,6 +17,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/Version.h"
+#include "cli/Completion.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
 #include "config/Configuration.h"
@@ -76,6 +77,14 @@ int main(int argc, char** argv) {
   // A file-size limit makes a write fail, which is told; it never ends the
   // program with a document unsaved and a temporary file left behind.
   IgnoreFileSizeSignal();
+  // "kestrel __complete WORDS...": what the shell completion scripts ask.
+  if (!args.empty() && args[0] == kCompleteCommand) {
+    const std::optional<std::string> started = CurrentDirectory();
+    if (!started) return 2;
+    const std::vector<std::string> words(args.begin() + 1, args.end());
+    std::cout << CompletionText(Complete(words, SubcommandStart{*started, ProcessEnvironment()}));
+    return AfterOutput(0);
+  }
   // "kestrel check ...": work without the screen. The editor's own command
   // line stays as it always was; a menu named like a subcommand opens with
   // "kestrel -- check" or "kestrel CHECK.MNU".
