@@ -10,6 +10,7 @@
 #                   packagers add DESTDIR=DIR to lay everything under DIR
 #   make uninstall  remove what make install put there (same PREFIX, DESTDIR)
 #   make package    build the Debian package in build/package/
+#                   (PACKAGE_EMAIL=ADDRESS: the Maintainer's address)
 
 BUILD      ?= build
 TEST_BUILD ?= build/sanitize
@@ -44,9 +45,11 @@ uninstall: deps-build
 	@DESTDIR="$(DESTDIR)" tools/uninstall.sh $(BUILD)
 
 # Built as Debian builds its packages: dpkg-buildflags' hardening and
-# optimisation, no build type of CMake's own on top.
+# optimisation, no build type of CMake's own on top; the Debian layout of
+# the documentation (copyright, changelog.Debian.gz).
 package: deps-package
 	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=None -DKESTREL_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DKESTREL_DEBIAN_PACKAGE=ON $(if $(PACKAGE_EMAIL),-DKESTREL_PACKAGE_EMAIL="$(PACKAGE_EMAIL)") \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
