@@ -3,7 +3,28 @@
 #   bin/kestrel
 #   share/man/man1/kestrel.1.gz
 #   share/doc/kestrel/README.md (and the picture it shows)
+#   share/doc/kestrel/LICENSE; in the Debian package (KESTREL_DEBIAN_PACKAGE)
+#     copyright and changelog.Debian.gz in its place, and lintian's
+#     overrides in share/lintian/overrides/kestrel
+#   share/bash-completion/completions/kestrel
+#   share/zsh/vendor-completions/_kestrel under /usr (Debian's place for
+#     packages), else share/zsh/site-functions/_kestrel
 include(GNUInstallDirs)
+
+option(KESTREL_DEBIAN_PACKAGE "Lay out the documentation as a Debian package does" OFF)
+
+# The shells' completion scripts, where bash-completion and zsh look.
+set(KESTREL_BASH_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+    CACHE STRING "Where the bash completion script goes, under the prefix")
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(KESTREL_ZSH_DEFAULT_DIR ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+else()
+  set(KESTREL_ZSH_DEFAULT_DIR ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+endif()
+set(KESTREL_ZSH_COMPLETION_DIR ${KESTREL_ZSH_DEFAULT_DIR}
+    CACHE STRING "Where the zsh completion function goes, under the prefix")
+set(KESTREL_BASH_COMPLETION_FILE ${CMAKE_INSTALL_PREFIX}/${KESTREL_BASH_COMPLETION_DIR}/kestrel)
+set(KESTREL_ZSH_COMPLETION_FILE ${CMAKE_INSTALL_PREFIX}/${KESTREL_ZSH_COMPLETION_DIR}/_kestrel)
 
 # The manual page: the version and the documentation directory written in,
 # then gzipped as Debian installs manual pages (-n: no name or time inside,
@@ -22,17 +43,68 @@ install(TARGETS kestrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/kestrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/demo-graph.svg DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/completions/kestrel.bash DESTINATION ${KESTREL_BASH_COMPLETION_DIR} RENAME kestrel)
+install(FILES ${PROJECT_SOURCE_DIR}/completions/_kestrel DESTINATION ${KESTREL_ZSH_COMPLETION_DIR})
+
+# The Maintainer of the Debian package: the project, at an address that
+# can be set; by default the packager's, as Debian's own tools take it
+# (DEBEMAIL, else EMAIL), else one that reaches no one.
+if(DEFINED ENV{DEBEMAIL} AND "$ENV{DEBEMAIL}" MATCHES "^[^ <>@]+@[^ <>@]+$")
+  set(KESTREL_DEFAULT_EMAIL "$ENV{DEBEMAIL}")
+elseif(DEFINED ENV{EMAIL} AND "$ENV{EMAIL}" MATCHES "^[^ <>@]+@[^ <>@]+$")
+  set(KESTREL_DEFAULT_EMAIL "$ENV{EMAIL}")
+else()
+  set(KESTREL_DEFAULT_EMAIL "authors@kestrel.invalid")
+endif()
+set(KESTREL_PACKAGE_EMAIL ${KESTREL_DEFAULT_EMAIL}
+    CACHE STRING "The address of the Maintainer field of the Debian package (Kestrel authors)")
+set(KESTREL_MAINTAINER "Kestrel authors <${KESTREL_PACKAGE_EMAIL}>")
+
+if(KESTREL_DEBIAN_PACKAGE)
+  # The licence as Debian's machine-readable copyright file: the holders of
+  # LICENSE's notice, its permission text as the licence's paragraph.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE KESTREL_LICENSE)
+  if(NOT KESTREL_LICENSE MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*)$")
+    message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEARS HOLDERS\" followed by the licence")
+  endif()
+  set(KESTREL_COPYRIGHT_HOLDERS "${CMAKE_MATCH_1}")
+  string(STRIP "${CMAKE_MATCH_2}" KESTREL_LICENSE_TEXT)
+  string(REPLACE "\n\n" "\n.\n" KESTREL_LICENSE_TEXT "${KESTREL_LICENSE_TEXT}")
+  string(REPLACE "\n" "\n " KESTREL_LICENSE_TEXT "${KESTREL_LICENSE_TEXT}")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/copyright @ONLY CONTENT
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: kestrel
+
+Files: *
+Copyright: @KESTREL_COPYRIGHT_HOLDERS@
+License: Expat
+ @KESTREL_LICENSE_TEXT@
+")
+  # The package's history, its entries written by hand at each release.
+  configure_file(${PROJECT_SOURCE_DIR}/docs/changelog.Debian.in ${CMAKE_BINARY_DIR}/changelog.Debian @ONLY)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.Debian.gz
+                     COMMAND ${GZIP_PROGRAM} -9 -n -k -f changelog.Debian
+                     DEPENDS ${CMAKE_BINARY_DIR}/changelog.Debian
+                     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                     VERBATIM)
+  add_custom_target(kestrel_debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.Debian.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/kestrel.lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kestrel)
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 # The Debian package. Its dependencies are what dpkg-shlibdeps finds the
 # program linked with (the ncurses runtime's libtinfo, toml++, the C and C++
 # runtimes), so they follow the build; graphviz and lp are only suggested,
 # for "kestrel graph" and the printed listings.
-set(KESTREL_PACKAGE_CONTACT "Kestrel maintainers <maintainers@kestrel.invalid>"
-    CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT ${KESTREL_PACKAGE_CONTACT})
+set(CPACK_PACKAGE_CONTACT ${KESTREL_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen editor of QuickBBS menu files")
 set(CPACK_PACKAGE_DESCRIPTION
     "Kestrel edits the menu files (*.MNU) of the QuickBBS bulletin-board system

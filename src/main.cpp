@@ -17,6 +17,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/Version.h"
+#include "cli/Completion.h"
 #include "cli/Dispatch.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
@@ -76,6 +77,14 @@ int main(int argc, char** argv) {
   // A file-size limit makes a write fail, which is told; it never ends the
   // program with a document unsaved and a temporary file left behind.
   IgnoreFileSizeSignal();
+  // "kestrel __complete WORDS...": what the shell completion scripts ask.
+  if (!args.empty() && args[0] == kCompleteCommand) {
+    const std::optional<std::string> started = CurrentDirectory();
+    if (!started) return 2;
+    const std::vector<std::string> words(args.begin() + 1, args.end());
+    std::cout << CompletionText(Complete(words, SubcommandStart{*started, ProcessEnvironment()}));
+    return AfterOutput(0);
+  }
   // "kestrel check ...": work without the screen; anything else is the
   // editor's own command line, as it always was, but for a word that looks
   // like a mistyped subcommand and names no menu (Dispatch.h).

@@ -1,7 +1,10 @@
 #include "cli/Installation.h"
 
+#include <algorithm>
+
 #include "config/BbsConfigReader.h"
 #include "config/Configuration.h"
+#include "dos/DosPath.h"
 #include "dos/HostNames.h"
 #include "menu/MenuFile.h"
 #include "ui/Dialogs.h"
@@ -51,6 +54,26 @@ Result<std::string> MenuArgumentPath(Installation& installation, const std::stri
   if (auto entered = dos.SetCurrentDirectory(installation.bbs.menuDirectory); !entered)
     return Error{"the menu directory cannot be entered: " + entered.error()};
   return dos.Resolve(name);
+}
+
+Result<MenuDirectoryListing> ListMenuDirectory(Installation& installation) {
+  Dos& dos = installation.dos;
+  auto directory = dos.Resolve(installation.bbs.menuDirectory);
+  if (!directory) return Error{"the menu directory cannot be found: " + directory.error()};
+  ListFilter files;
+  files.kinds = EntryKinds::Files;
+  auto listed = dos.List(*directory, "*.MNU", files);
+  if (!listed) return Error{"the menu directory cannot be read: " + listed.error()};
+  MenuDirectoryListing listing{*directory, {}};
+  for (const DirEntry& entry : *listed) listing.names.push_back(entry.name);
+  std::sort(listing.names.begin(), listing.names.end());
+  return listing;
+}
+
+std::string WithoutMenuExtension(std::string name) {
+  if (name.size() > 4 && EqualsIgnoringCase(std::string_view(name).substr(name.size() - 4), ".MNU"))
+    name.resize(name.size() - 4);
+  return name;
 }
 
 Result<NamedMenu> ReadMenuArgument(Installation& installation, const std::string& argument) {

@@ -38,6 +38,16 @@ struct Installation {
 Result<Installation> OpenInstallation(const SharedOptions& options, const std::string& startDirectory,
                                       const EnvironmentLookup& environment);
 
+// The menu directory's menu files (*.MNU, found ignoring case).
+struct MenuDirectoryListing {
+  std::string directory;           // its host path
+  std::vector<std::string> names;  // the files' names as on disk, sorted
+};
+Result<MenuDirectoryListing> ListMenuDirectory(Installation& installation);
+
+// "MAIN.MNU" (any case) becomes "MAIN"; other names stay as they are.
+std::string WithoutMenuExtension(std::string name);
+
 // A menu named on the command line. A plain name is taken as the editor
 // takes its start-up menu: extension MNU, upper case, from the menu
 // directory. A path (with a '/' or '\\') is taken from the directory the

@@ -15,29 +15,15 @@ constexpr CommandType kGotoType = 1, kGosubType = 2, kClearGotoType = 4;
 
 bool IsLink(CommandType type) { return type == kGotoType || type == kGosubType || type == kClearGotoType; }
 
-std::string WithoutMenuExtension(std::string name) {
-  if (name.size() > 4 && EqualsIgnoringCase(std::string_view(name).substr(name.size() - 4), ".MNU"))
-    name.resize(name.size() - 4);
-  return name;
-}
-
 class TreeReader {
  public:
   TreeReader(Installation& installation, MenuTree& tree) : installation_(installation), tree_(tree) {}
 
   Result<void> List() {
-    Dos& dos = installation_.dos;
-    auto directory = dos.Resolve(installation_.bbs.menuDirectory);
-    if (!directory) return Error{"the menu directory cannot be found: " + directory.error()};
-    tree_.menuDirectory = *directory;
-    ListFilter files;
-    files.kinds = EntryKinds::Files;
-    auto listed = dos.List(tree_.menuDirectory, "*.MNU", files);
-    if (!listed) return Error{"the menu directory cannot be read: " + listed.error()};
-    std::vector<std::string> names;
-    for (const DirEntry& entry : *listed) names.push_back(entry.name);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
+    auto listing = ListMenuDirectory(installation_);
+    if (!listing) return Error{listing.error()};
+    tree_.menuDirectory = listing->directory;
+    for (const std::string& name : listing->names) {
       TreeMenu menu;
       menu.hostPath = tree_.menuDirectory + (tree_.menuDirectory == "/" ? "" : "/") + name;
       menu.name = WithoutMenuExtension(name);

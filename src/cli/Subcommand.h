@@ -103,6 +103,19 @@ std::string SubcommandsHelp();
 // subcommands, and the alternatives for the keys terminals keep.
 std::string KestrelHelp();
 
+// One option or argument of a subcommand's command line, as its help shows
+// it (for shell completion).
+struct CommandLineItem {
+  std::vector<std::string> names;    // "--format", "-o"; none for an argument
+  std::string valueName;             // "FORMAT", "MENU", "L=DIR"; empty for a switch
+  std::vector<std::string> choices;  // the values it takes, where it lists them ("text", "json")
+  bool manyValues = false;           // an argument that takes any number of words
+};
+
+// What a subcommand takes: the shared options first, then its own options
+// and arguments in the order it defines them; --help left out.
+std::vector<CommandLineItem> SubcommandItems(const SubcommandEntry& entry);
+
 // The options a subcommand takes, the shared ones first, as its help names
 // them ("--drive", "--format"); --help left out.
 std::vector<std::string> SubcommandOptionNames(const SubcommandEntry& entry);

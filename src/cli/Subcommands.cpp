@@ -189,15 +189,47 @@ bool SubcommandTakesOption(const SubcommandEntry& entry, const std::string& opti
   return defined.command.get_option_no_throw(option) != nullptr;
 }
 
-std::vector<std::string> SubcommandOptionNames(const SubcommandEntry& entry) {
+namespace {
+
+// "FORMAT:{text,json}": the value's name, then what its checks say; a check
+// that lists the values gives them in braces.
+void ReadTypeName(const std::string& typeName, CommandLineItem& item) {
+  std::size_t start = 0;
+  for (bool first = true; start <= typeName.size(); first = false) {
+    std::size_t end = typeName.find(':', start);
+    if (end == std::string::npos) end = typeName.size();
+    const std::string part = typeName.substr(start, end - start);
+    if (first) {
+      item.valueName = part;
+    } else if (part.size() >= 2 && part.front() == '{' && part.back() == '}') {
+      std::istringstream values(part.substr(1, part.size() - 2));
+      for (std::string value; std::getline(values, value, ',');) item.choices.push_back(value);
+    }
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::vector<CommandLineItem> SubcommandItems(const SubcommandEntry& entry) {
   DefinedCommand defined(entry, entry.name);
   const CLI::App& command = defined.command;
-  std::vector<std::string> names;
+  std::vector<CommandLineItem> items;
   for (const CLI::Option* option : command.get_options()) {
     if (option == command.get_help_ptr()) continue;
-    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
-    for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+    CommandLineItem item;
+    for (const std::string& name : option->get_lnames()) item.names.push_back("--" + name);
+    for (const std::string& name : option->get_snames()) item.names.push_back("-" + name);
+    if (option->get_type_size_max() > 0) ReadTypeName(option->get_type_name(), item);
+    item.manyValues = !option->nonpositional() && option->get_items_expected_max() > 1;
+    items.push_back(std::move(item));
   }
+  return items;
+}
+
+std::vector<std::string> SubcommandOptionNames(const SubcommandEntry& entry) {
+  std::vector<std::string> names;
+  for (const CommandLineItem& item : SubcommandItems(entry)) names.insert(names.end(), item.names.begin(), item.names.end());
   return names;
 }
 
