@@ -52,6 +52,8 @@ TEST_F(Subcommands, OptionNamesAreThoseOfTheHelp) {
   EXPECT_EQ(byName["graph"], std::vector<std::string>{"--level"});
   EXPECT_EQ(byName["dump"], std::vector<std::string>{"--cp437"});
   EXPECT_EQ(byName["import"], std::vector<std::string>{});
+  EXPECT_EQ(byName["refs"], std::vector<std::string>{"--format"});
+  EXPECT_EQ(byName["mv"], (std::vector<std::string>{"--dry-run", "--with-screens"}));
 }
 
 TEST_F(Subcommands, SharedOptionsWhereverTheyStand) {
@@ -125,7 +127,8 @@ class HostileNames : public CliFixture {
 };
 
 TEST_F(HostileNames, EveryNameASubcommandWritesIsUtf8WithoutControlCharacters) {
-  std::vector<std::vector<std::string>> runs = {{"check"}, {"check", "--format", "json"}, {"graph"}};
+  std::vector<std::vector<std::string>> runs = {{"check"}, {"check", "--format", "json"}, {"graph"},
+                                                {"refs", "TOP"},  {"refs", "--format", "json", "TOP"}};
   for (const std::string& name : names) {
     runs.push_back({"dump", name});
     runs.push_back({"export", name});
