@@ -3,12 +3,9 @@
 
 #include "menu/CommandTypes.h"
 #include "screen/Cp437.h"
+#include "text/Rendering.h"
 
 namespace kestrel {
-
-namespace {
-constexpr std::uint8_t kAutomaticKey = 0x01;  // the menu carries the command out by itself
-}  // namespace
 
 std::string TypeWords(CommandType type) {
   std::string name = TypeName(type);
@@ -17,7 +14,7 @@ std::string TypeWords(CommandType type) {
 }
 
 std::string KeyWords(std::uint8_t key) {
-  if (key == kAutomaticKey) return "auto";
+  if (key == kAutomaticHotKey) return "auto";
   if (key == ' ') return "no key";
   if (key < 0x20 || key == 0x7F) return "^" + std::string(1, static_cast<char>(key ^ 0x40));
   return Cp437ToUtf8(std::string(1, static_cast<char>(key)));

@@ -18,6 +18,7 @@
 #include "dos/HostNames.h"
 #include "menu/CommandTypes.h"
 #include "menu/MenuFile.h"
+#include "text/Rendering.h"
 #include "ui/Dialogs.h"
 
 namespace kestrel {
@@ -51,17 +52,6 @@ std::string InCaseOf(std::string_view written, const std::string& name) {
   return out;
 }
 
-// A link's data with the menu's name in it replaced by `newName`, the rest
-// as written: the path before it, and after it ".MNU" or whatever the
-// editor cuts off (an extension from the first full stop on).
-std::string RelinkedData(const std::string& data, const std::string& newName) {
-  const std::string_view last = FileNamePart(data);
-  const std::string prefix = data.substr(0, data.size() - last.size());
-  const std::size_t nameLength =
-      EndsWithMenuExtension(last) ? last.size() - kMenuExtension.size() : std::min(last.find('.'), last.size());
-  return prefix + InCaseOf(last.substr(0, nameLength), newName) + std::string(last.substr(nameLength));
-}
-
 // The new name as a menu's name: without .MNU, 1 to 8 characters DOS
 // takes in a file name, and no device's name.
 Result<std::string> MenuNameFrom(const std::string& given) {
@@ -84,10 +74,9 @@ Result<std::string> MenuNameFrom(const std::string& given) {
 }
 
 std::string KeyPhrase(std::uint8_t key) {
-  const std::string words = KeyWords(key);
-  if (words == "no key") return "no hot key";
-  if (words == "auto") return "runs by itself";
-  return "hot key " + words;
+  if (key == ' ') return "no hot key";
+  if (key == kAutomaticHotKey) return "runs by itself";
+  return "hot key " + KeyWords(key);
 }
 
 MenuReference ReferenceOf(const std::string& file, const MenuLink& link) {
@@ -341,6 +330,14 @@ class MoveCommand : public Subcommand {
 };
 
 }  // namespace
+
+std::string RelinkedData(const std::string& data, const std::string& newName) {
+  const std::string_view last = FileNamePart(data);
+  const std::string prefix = data.substr(0, data.size() - last.size());
+  const std::size_t nameLength =
+      EndsWithMenuExtension(last) ? last.size() - kMenuExtension.size() : std::min(last.find('.'), last.size());
+  return prefix + InCaseOf(last.substr(0, nameLength), newName) + std::string(last.substr(nameLength));
+}
 
 Result<ReferenceList> FindReferences(Installation& installation, const std::string& menu) {
   auto path = ExistingMenu(installation, menu);

@@ -70,6 +70,14 @@ struct MovePlan {
 Result<MovePlan> MoveMenu(Installation& installation, const std::string& oldMenu, const std::string& newName,
                           const MoveOptions& options);
 
+// A link's data (PC characters, as a command holds it) with the menu name
+// in it replaced by `newName`, the rest as written: the path before it, and
+// after it ".MNU" or whatever the editor cuts off (everything from the
+// first full stop of the last part on); the name in the case it had (see
+// MoveMenu). The editor finds NEWNAME.MNU by the result, at the place the
+// data's path leads to.
+std::string RelinkedData(const std::string& data, const std::string& newName);
+
 // "FILE:COMMAND: Gosub New Menu, hot key M, security 10", FILE as a path
 // from `fromDirectory`.
 std::string ReferenceLine(const MenuReference& reference, const std::string& fromDirectory);

@@ -7,8 +7,10 @@
 #include <map>
 
 #include "cli/CliFixture.h"
+#include "dos/DosPath.h"
 #include "dos/EditLock.h"
 #include "support/WithoutOverride.h"
+#include "ui/Dialogs.h"
 
 namespace kestrel::test {
 namespace {
@@ -160,6 +162,34 @@ TEST_F(MenuMove, MvRewritesEveryLinkInItsOwnFormAndRenamesTheMenuLast) {
   // The chain goes on from the new name.
   EXPECT_EQ(Run({"refs", "sub"}).out, "../QBBS/MENUS/ARCHIVE.MNU:2: Gosub New Menu, hot key S, security 20\n");
   EXPECT_EQ(Run({"refs", "FILES"}).status, kExitCannotRun);
+}
+
+TEST(RelinkedData, KeepsThePathTheExtensionAndTheCase) {
+  const struct {
+    const char* data;
+    const char* newName;
+    const char* relinked;
+  } cases[] = {
+      {"FILES", "Archive", "ARCHIVE"},
+      {"files", "Archive", "archive"},
+      {"Files", "ARCHIVE", "ARCHIVE"},
+      {"Files", "archive", "archive"},
+      {"files.mnu", "Archive", "archive.mnu"},
+      {"FILES.Mnu", "Archive", "ARCHIVE.Mnu"},
+      {"files.bak", "ARCHIVE", "archive.bak"},  // the editor cuts the extension and finds ARCHIVE.MNU
+      {"my.old.MNU", "new", "new.MNU"},         // a name with full stops ends at its .MNU
+      {"C:files", "Archive", "C:archive"},
+      {"..\\MENUS\\Files", "Archive", "..\\MENUS\\Archive"},
+      {"C:\\QBBS/menus/FILES.MNU", "b", "C:\\QBBS/menus/B.MNU"},
+      {"F1", "Archive", "ARCHIVE"},   // the letters say upper case
+      {"123", "Archive", "Archive"},  // no letters: as given
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RelinkedData(c.data, c.newName), c.relinked) << c.data;
+    // What the editor looks for is the new menu, where the data led.
+    const std::string looked = MenuFileName(RelinkedData(c.data, c.newName));
+    EXPECT_EQ(std::string(FileNamePart(looked)), AsciiUpper(c.newName) + ".MNU") << c.data;
+  }
 }
 
 // A name in lower case on disk keeps it; a link without a path or
