@@ -110,10 +110,8 @@ class Checker {
   Result<CheckReport> Run(const std::vector<std::string>& named) {
     std::vector<std::string> namedPaths;
     for (const std::string& name : named) {
-      auto path = MenuArgumentPath(installation_, name);
+      auto path = ExistingMenuPath(installation_, name);
       if (!path) return Error{path.error()};
-      if (!installation_.dos.Exists(*path))
-        return Error{"there is no menu " + name + " (" + PathFrom(installation_.startDirectory, *path) + ")"};
       namedPaths.push_back(*path);
     }
     auto tree = ReadMenuTree(

@@ -2,6 +2,7 @@
 
 #include "config/BbsConfigReader.h"
 #include "config/Configuration.h"
+#include "dos/DosPath.h"
 #include "dos/HostNames.h"
 #include "menu/MenuFile.h"
 #include "ui/Dialogs.h"
@@ -51,6 +52,14 @@ Result<std::string> MenuArgumentPath(Installation& installation, const std::stri
   if (auto entered = dos.SetCurrentDirectory(installation.bbs.menuDirectory); !entered)
     return Error{"the menu directory cannot be entered: " + entered.error()};
   return dos.Resolve(name);
+}
+
+Result<std::string> ExistingMenuPath(Installation& installation, const std::string& argument) {
+  auto path = MenuArgumentPath(installation, argument);
+  if (!path) return Error{path.error()};
+  if (!installation.dos.Exists(*path))
+    return Error{"there is no menu " + argument + " (" + PathFrom(installation.startDirectory, *path) + ")"};
+  return path;
 }
 
 Result<NamedMenu> ReadMenuArgument(Installation& installation, const std::string& argument) {

@@ -83,15 +83,6 @@ MenuReference ReferenceOf(const std::string& file, const MenuLink& link) {
   return MenuReference{file, link.command, link.type, link.hotKey, link.security, link.data, ""};
 }
 
-// The menu named on the command line: its host path, which must exist.
-Result<std::string> ExistingMenu(Installation& installation, const std::string& menu) {
-  auto path = MenuArgumentPath(installation, menu);
-  if (!path) return Error{path.error()};
-  if (!installation.dos.Exists(*path))
-    return Error{"there is no menu " + menu + " (" + PathFrom(installation.startDirectory, *path) + ")"};
-  return path;
-}
-
 int IndexOf(const MenuTree& tree, const std::string& hostPath) {
   for (std::size_t i = 0; i < tree.menus.size(); ++i)
     if (tree.menus[i].hostPath == hostPath) return static_cast<int>(i);
@@ -116,7 +107,7 @@ class Mover {
     auto name = MenuNameFrom(newName);
     if (!name) return Error{name.error()};
     newName_ = *name;
-    auto oldPath = ExistingMenu(installation_, oldMenu);
+    auto oldPath = ExistingMenuPath(installation_, oldMenu);
     if (!oldPath) return Error{oldPath.error()};
     oldPath_ = *oldPath;
     oldFile_ = Leaf(oldPath_);
@@ -340,7 +331,7 @@ std::string RelinkedData(const std::string& data, const std::string& newName) {
 }
 
 Result<ReferenceList> FindReferences(Installation& installation, const std::string& menu) {
-  auto path = ExistingMenu(installation, menu);
+  auto path = ExistingMenuPath(installation, menu);
   if (!path) return Error{path.error()};
   auto tree = ReadMenuTree(installation, {}, {*path});
   if (!tree) return Error{tree.error()};

@@ -279,6 +279,10 @@ TEST_F(MenuMove, ARefusedMoveChangesNothing) {
        [&] { Menu("LONG.MNU", {FixtureCommand(kGoto, longPath + "FILES", 'F')}); },
        "../QBBS/MENUS/LONG.MNU:1: " + longPath + "FILES would become " + longPath +
            "ARCHIVE, 81 characters: a command's data holds 80"},
+      {"a menu that must change is read-only",
+       {"mv", "FILES", "NEW"},
+       [&] { ::chmod(dir.Path("QBBS/MENUS/MAIN.MNU").c_str(), 0444); },
+       "../QBBS/MENUS/MAIN.MNU is read-only; nothing was changed"},
       {"a screen's new name is taken",
        {"mv", "FILES", "ARCHIVE", "--with-screens"},
        [&] { dir.File("QBBS/TEXT/archive.asc", "taken"); },
@@ -293,6 +297,7 @@ TEST_F(MenuMove, ARefusedMoveChangesNothing) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "kestrel mv: " + c.message + "\n");
     EXPECT_EQ(Files(), before);
+    ::chmod(dir.Path("QBBS/MENUS/MAIN.MNU").c_str(), 0644);
     for (const char* added : {"QBBS/MENUS/BAD.MNU", "QBBS/MENUS/PIPE.MNU", "QBBS/MENUS/LONG.MNU", "QBBS/TEXT/archive.asc"})
       std::filesystem::remove(dir.Path(added));
   }
