@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "cli/CommandWords.h"
 #include "cli/MenuTree.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
@@ -23,13 +24,6 @@ namespace kestrel {
 namespace {
 
 constexpr CommandType kRelatedTextType = 40;  // its first command names the menu's related text file
-
-// The type's name without the blanks that fill it.
-std::string TypeWords(CommandType type) {
-  std::string name = TypeName(type);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name.empty() ? "Command type " + std::to_string(type) : name;
-}
 
 std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -116,10 +110,8 @@ class Checker {
   Result<CheckReport> Run(const std::vector<std::string>& named) {
     std::vector<std::string> namedPaths;
     for (const std::string& name : named) {
-      auto path = MenuArgumentPath(installation_, name);
+      auto path = ExistingMenuPath(installation_, name);
       if (!path) return Error{path.error()};
-      if (!installation_.dos.Exists(*path))
-        return Error{"there is no menu " + name + " (" + PathFrom(installation_.startDirectory, *path) + ")"};
       namedPaths.push_back(*path);
     }
     auto tree = ReadMenuTree(
@@ -347,25 +339,6 @@ class Checker {
   std::vector<Placed> found_;
   CheckReport report_;
 };
-
-std::string JsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 const char* SeverityWord(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
 

@@ -7,16 +7,15 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/CommandWords.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
 #include "dos/HostNames.h"
-#include "screen/Cp437.h"
 
 namespace kestrel {
 namespace {
 
 constexpr CommandType kGosubType = 2;
-constexpr std::uint8_t kAutomaticKey = 0x01;  // the menu carries the command out by itself
 
 // A DOT string of lines: double quotes and backslashes escaped, the lines
 // joined by DOT's line break.
@@ -32,13 +31,6 @@ std::string Quoted(const std::vector<std::string>& lines) {
   return out + "\"";
 }
 std::string Quoted(const std::string& utf8) { return Quoted(std::vector<std::string>{utf8}); }
-
-std::string KeyWords(std::uint8_t key) {
-  if (key == kAutomaticKey) return "auto";
-  if (key == ' ') return "no key";
-  if (key < 0x20 || key == 0x7F) return "^" + std::string(1, static_cast<char>(key ^ 0x40));
-  return Cp437ToUtf8(std::string(1, static_cast<char>(key)));
-}
 
 // The name a missing menu's node shows: the file name looked for, less
 // its extension when it is a plain name.

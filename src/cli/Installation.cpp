@@ -76,6 +76,14 @@ std::string WithoutMenuExtension(std::string name) {
   return name;
 }
 
+Result<std::string> ExistingMenuPath(Installation& installation, const std::string& argument) {
+  auto path = MenuArgumentPath(installation, argument);
+  if (!path) return Error{path.error()};
+  if (!installation.dos.Exists(*path))
+    return Error{"there is no menu " + argument + " (" + PathFrom(installation.startDirectory, *path) + ")"};
+  return path;
+}
+
 Result<NamedMenu> ReadMenuArgument(Installation& installation, const std::string& argument) {
   auto path = MenuArgumentPath(installation, argument);
   if (!path) return Error{path.error()};

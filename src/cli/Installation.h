@@ -55,6 +55,9 @@ std::string WithoutMenuExtension(std::string name);
 // Either is found ignoring case. The host path, whether or not the file
 // exists.
 Result<std::string> MenuArgumentPath(Installation& installation, const std::string& argument);
+// The same for a menu that must be there: fails, naming the file looked
+// for, when it is not.
+Result<std::string> ExistingMenuPath(Installation& installation, const std::string& argument);
 
 struct NamedMenu {
   std::string hostPath;

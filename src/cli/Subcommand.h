@@ -135,6 +135,8 @@ class TextScreen;
 std::string ScreenAsAnsi(const TextScreen& screen, bool cp437);
 std::unique_ptr<Subcommand> MakeExportCommand();
 std::unique_ptr<Subcommand> MakeImportCommand();
+std::unique_ptr<Subcommand> MakeRefsCommand();
+std::unique_ptr<Subcommand> MakeMoveCommand();
 std::unique_ptr<StandaloneSubcommand> MakeDemoCommand();
 std::unique_ptr<StandaloneSubcommand> MakeHelpCommand();
 

@@ -24,6 +24,8 @@ const std::vector<SubcommandEntry>& SubcommandTable() {
       {"render", "Writes a menu as a caller of a security level sees it, in colour.", MakeRenderCommand},
       {"export", "Writes a menu as a TOML document, for reading and version control.", MakeExportCommand},
       {"import", "Writes a menu file from a TOML document.", MakeImportCommand},
+      {"refs", "Lists every command of every menu that leads to a menu.", MakeRefsCommand},
+      {"mv", "Renames a menu and rewrites every link to it, all or nothing.", MakeMoveCommand},
       {"demo", "Writes the demo installation into a directory, to try Kestrel on.", nullptr, MakeDemoCommand},
       {"help", "Shows the editor's help, or a subcommand's: kestrel help COMMAND.", nullptr, MakeHelpCommand},
   };

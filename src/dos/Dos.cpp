@@ -3,9 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,17 +12,21 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
-#include <random>
 #include <utility>
 
 #include "dos/DosPath.h"
 #include "dos/HostIo.h"
 #include "dos/HostNames.h"
+#include "dos/Replacing.h"
 
 namespace kestrel {
 
 using hostio::ErrnoText;
 using hostio::Fd;
+using replacing::IsReadOnly;
+using replacing::KindOf;
+using replacing::RenameWithoutReplacing;
+using replacing::SyncDirectory;
 
 namespace {
 
@@ -127,25 +129,6 @@ Error Failure(std::string_view what, std::string_view given, const std::string& 
   return Error{std::string(what) + " " + Shown(given, host) + ": " + std::string(problem)};
 }
 
-// A file nobody may write (no write bit: the read-only attribute of a file
-// that came from DOS), or that this process may not.
-bool IsReadOnly(const std::string& host, const struct stat& st) {
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
-  return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0 &&
-         (errno == EACCES || errno == EPERM || errno == EROFS);
-}
-
-// What a file that is not a regular one is, in words.
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO (named pipe), not a regular file";
-  if (S_ISCHR(mode)) return "a character device, not a regular file";
-  if (S_ISBLK(mode)) return "a block device, not a regular file";
-  if (S_ISSOCK(mode)) return "a socket, not a regular file";
-  if (S_ISLNK(mode)) return "a symbolic link to nothing that exists";
-  return "not a regular file";
-}
-
 // Opens a regular file for reading. What is not one is refused before it is
 // opened (a FIFO would wait for a writer, a device may act on the open) and
 // again after, in case it was swapped in between; the open never waits.
@@ -170,83 +153,6 @@ Result<Fd> OpenRegularFile(std::string_view given, const std::string& host) {
   const int flags = ::fcntl(fd.Get(), F_GETFL);
   if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
   return fd;
-}
-
-// The start of the names of the temporary files that saves of `name` use:
-// ".NAME.kestrel-"; the writer's process number and a random part follow.
-std::string TemporaryPrefix(const std::string& name) {
-  std::string prefix = ".";
-  prefix.append(name, 0, 200).append(".kestrel-");
-  return prefix;
-}
-
-// Whether the process that made the temporary file `leaf` (of the form
-// above) may still be writing it: its number names a live process other
-// than this one. Names of another form tell nothing.
-bool WriterMayLive(const std::string& leaf, std::size_t prefixLength) {
-  const std::string rest = leaf.substr(prefixLength);
-  const std::size_t dash = rest.find('-');
-  if (dash == 0 || dash == std::string::npos || dash > 9) return false;
-  pid_t pid = 0;
-  for (std::size_t i = 0; i < dash; ++i) {
-    if (rest[i] < '0' || rest[i] > '9') return false;
-    pid = pid * 10 + (rest[i] - '0');
-  }
-  if (pid <= 0 || pid == ::getpid()) return false;
-  return ::kill(pid, 0) == 0 || errno == EPERM;
-}
-
-// Removes what killed saves of `name` left in the directory `directory`
-// (a descriptor). A file whose writer holds its lock (on this machine or
-// another, over a network share) is a save in progress and stays.
-void RemoveLeftovers(int directory, const std::string& name) {
-  const std::string prefix = TemporaryPrefix(name);
-  const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing < 0) return;
-  DIR* dir = ::fdopendir(listing);
-  if (dir == nullptr) {
-    ::close(listing);
-    return;
-  }
-  std::vector<std::string> stale;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string leaf = entry->d_name;
-    if (leaf.size() <= prefix.size() || leaf.compare(0, prefix.size(), prefix) != 0) continue;
-    if (WriterMayLive(leaf, prefix.size())) continue;
-    Fd fd(::openat(::dirfd(dir), leaf.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
-    struct stat st;
-    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
-    stale.push_back(leaf);
-  }
-  ::closedir(dir);
-  for (const std::string& leaf : stale) ::unlinkat(directory, leaf.c_str(), 0);
-}
-
-std::string RandomSuffix() {
-  static constexpr char kChars[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-  std::string suffix;
-  for (int i = 0; i < 6; ++i) suffix += kChars[pick(random)];
-  return suffix;
-}
-
-// Renames `from` to `to` (each relative to a directory descriptor, or
-// AT_FDCWD) unless `to` exists; 0 or the errno value (EEXIST when it
-// exists). On a filesystem that cannot refuse by itself it looks first.
-int RenameWithoutReplacing(int fromDirectory, const std::string& from, int toDirectory, const std::string& to) {
-  if (::renameat2(fromDirectory, from.c_str(), toDirectory, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  struct stat st;
-  if (::fstatat(toDirectory, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  return ::renameat(fromDirectory, from.c_str(), toDirectory, to.c_str()) == 0 ? 0 : errno;
-}
-
-void SyncDirectory(int directory) {
-  Fd fd(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.Valid()) ::fsync(fd.Get());  // best effort: the rename is done
 }
 
 FileStamp StampOf(const struct stat& st) {
@@ -629,12 +535,12 @@ Result<CheckedWrite> Dos::WriteAtomically(std::string_view path, std::string_vie
       std::free(real);
     }
   }
-  const bool replacing = ::stat(target.c_str(), &st) == 0;
+  const bool replaces = ::stat(target.c_str(), &st) == 0;
   // A device, a FIFO or a socket is never replaced by a file.
-  if (replacing && !S_ISREG(st.st_mode)) return failed("it is " + KindOf(st.st_mode));
+  if (replaces && !S_ISREG(st.st_mode)) return failed("it is " + KindOf(st.st_mode));
   // Nor is a file that may not be written, as DOS kept its read-only files:
   // the rename over it would need only the directory.
-  if (replacing && IsReadOnly(target, st)) return Error{Shown(path, *resolved) + " is read-only"};
+  if (replaces && IsReadOnly(target, st)) return Error{Shown(path, *resolved) + " is read-only"};
 
   // Everything from here is done relative to the directory, so that a path
   // near the system's limit can be written as well as it can be read: the
@@ -644,26 +550,12 @@ Result<CheckedWrite> Dos::WriteAtomically(std::string_view path, std::string_vie
   const std::string name = target.substr(slash + 1);
   Fd dir(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!dir.Valid()) return failed(ErrnoText(errno));
-  RemoveLeftovers(dir.Get(), name);
+  replacing::RemoveLeftovers(dir.Get(), name);
 
-  // ".NAME.kestrel-PID-XXXXXX" beside the target, made with O_EXCL so that it
-  // is ours alone, locked while we write it, and with 0666 so that a new
-  // file gets the umask's bits.
-  std::string temporary;
-  Fd fd;
-  for (int attempt = 0; attempt < 100 && !fd.Valid(); ++attempt) {
-    temporary = TemporaryPrefix(name) + std::to_string(::getpid()) + "-" + RandomSuffix();
-    fd = Fd(::openat(dir.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.Valid() || errno == EEXIST) continue;
-    const int error = errno;
-    if (error == EACCES || error == EPERM || error == EROFS) {
-      return failed("the directory " + DisplayPath(directory) + " is not writable (" + ErrnoText(error) + ")");
-    }
-    return failed(ErrnoText(error));
-  }
-  if (!fd.Valid()) return failed("no free name for a temporary file");
-  ::flock(fd.Get(), LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
-
+  replacing::Temporary made = replacing::WriteTemporary(dir.Get(), name, bytes, replaces ? &st : nullptr);
+  if (made.error != 0) return failed(replacing::TemporaryProblem(made, directory));
+  Fd& fd = made.fd;
+  const std::string& temporary = made.name;
   auto drop = [&] {
     fd.Close();
     ::unlinkat(dir.Get(), temporary.c_str(), 0);
@@ -672,14 +564,6 @@ Result<CheckedWrite> Dos::WriteAtomically(std::string_view path, std::string_vie
     drop();
     return failed(ErrnoText(error));
   };
-  if (replacing) {
-    if (::fchmod(fd.Get(), st.st_mode & 07777) != 0) return abandon(errno);
-    if (::fchown(fd.Get(), st.st_uid, st.st_gid) != 0) {
-      // Only the owner may give a file away; the new file stays ours.
-    }
-  }
-  if (int error = hostio::WriteAll(fd.Get(), bytes)) return abandon(error);
-  if (::fsync(fd.Get()) != 0) return abandon(errno);
   CheckedWrite outcome;
   struct stat now;
   if (::fstat(fd.Get(), &now) != 0) return abandon(errno);

@@ -75,18 +75,27 @@ void EditLock::Release() {
   file_.clear();
 }
 
-LockAttempt LockForEditing(const std::string& hostPath) {
-  LockAttempt attempt;
+// Where the lock of the file at `hostPath` lives: the directory of the
+// file it really is (a link's target) and the lock's name there. False
+// when that directory cannot be opened.
+bool LockPlace(const std::string& hostPath, Fd& directory, std::string& name) {
   std::string real = hostPath;
   if (char* resolved = ::realpath(hostPath.c_str(), nullptr)) {
     real = resolved;
     std::free(resolved);
   }
   const std::size_t slash = real.rfind('/');
-  if (slash == std::string::npos) return attempt;
-  Fd directory(::open(slash == 0 ? "/" : real.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.Valid()) return attempt;
-  const std::string name = LockName(real.substr(slash + 1));
+  if (slash == std::string::npos) return false;
+  directory = Fd(::open(slash == 0 ? "/" : real.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  name = LockName(real.substr(slash + 1));
+  return directory.Valid();
+}
+
+LockAttempt LockForEditing(const std::string& hostPath) {
+  LockAttempt attempt;
+  Fd directory;
+  std::string name;
+  if (!LockPlace(hostPath, directory, name)) return attempt;
 
   for (int tries = 0; tries < 5; ++tries) {
     // Never through a link, and nothing but a regular file is taken for one.
@@ -120,6 +129,18 @@ LockAttempt LockForEditing(const std::string& hostPath) {
     return attempt;
   }
   return attempt;
+}
+
+pid_t EditLockHolder(const std::string& hostPath) {
+  Fd directory;
+  std::string name;
+  if (!LockPlace(hostPath, directory, name)) return 0;
+  Fd fd(::openat(directory.Get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  struct stat opened;
+  if (!fd.Valid() || ::fstat(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return 0;
+  // A shared lock for a moment: it is refused while a run holds the file.
+  if (::flock(fd.Get(), LOCK_SH | LOCK_NB) == 0) return 0;
+  return errno == EWOULDBLOCK ? HolderOf(fd.Get()) : 0;
 }
 
 }  // namespace kestrel

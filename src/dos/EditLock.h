@@ -57,4 +57,9 @@ pid_t LockHolderOf(std::string_view text);
 // known by the path it really has, so that a link to it shares its lock.
 LockAttempt LockForEditing(const std::string& hostPath);
 
+// Whether another run holds the edit lock of the file at `hostPath`,
+// without taking it: 0 when none does, else its process number (-1 when it
+// cannot be told).
+pid_t EditLockHolder(const std::string& hostPath);
+
 }  // namespace kestrel

@@ -219,6 +219,13 @@ Result<void> WriteMenuRecords(const Dos& dos, std::string_view path, const MenuR
   return dos.WriteFileAtomic(path, EncodeRecords(records));
 }
 
+std::string WithCommandData(std::string bytes, int command, std::string_view data) {
+  const std::size_t at = static_cast<std::size_t>(command) * kRecordSize + kDataAt;
+  if (command < 1 || at + 1 + kDataMax > bytes.size()) return bytes;
+  PutLengthPrefixed(bytes, at, kDataMax, data);
+  return bytes;
+}
+
 std::string_view WholeRecords(std::string_view bytes) {
   return bytes.substr(0, bytes.size() / kRecordSize * kRecordSize);
 }

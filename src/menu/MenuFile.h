@@ -33,6 +33,12 @@ std::vector<std::string> DecodeMenu(std::string_view bytes, MenuDocument& doc);
 // The bytes of the header and commands 1..commandCount as they stand.
 std::string EncodeMenu(const MenuDocument& doc);
 
+// A menu file's bytes with the data of command `command` (1..50, a whole
+// record of `bytes`) set to `data` (cut to the field's 80 characters): its
+// length byte and characters, and nothing else; the field's bytes after the
+// new data stay as they were, as the editor leaves them.
+std::string WithCommandData(std::string bytes, int command, std::string_view data);
+
 // The whole 167-byte records at the start of a menu file's bytes: a last
 // record cut short is no record.
 std::string_view WholeRecords(std::string_view bytes);

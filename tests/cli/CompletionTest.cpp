@@ -46,7 +46,7 @@ TEST_F(CompletionTest, OffersWhatEachPlaceOfTheLineTakes) {
   } cases[] = {
       // The first word: a subcommand, or the editor's menu.
       {{"--drive", drive, ""}, Words(subcommandsAndMenus)},
-      {{"--drive", drive, "m"}, Words({"main", "message"})},
+      {{"--drive", drive, "m"}, Words({"mv", "main", "message"})},
       {{"--drive", drive, "M"}, Words({"MAIN", "MESSAGE"})},
       {{"--drive", drive, "Ma"}, Words({"MAIN"})},
       {{"--drive", drive, "d"}, Words({"dump", "demo"})},

@@ -90,12 +90,12 @@ TEST_F(Subcommands, HelpShowsTheEditorsOrASubcommands) {
     std::vector<std::string> args;
     std::string err;
   };
+  std::string every;  // the table's names, in its order
+  for (const SubcommandEntry& entry : SubcommandTable()) every += (every.empty() ? "" : ", ") + std::string(entry.name);
   const Mistake mistakes[] = {
       {{"help", "chekc"}, "kestrel help: 'chekc' is not a subcommand; did you mean 'check'?\n"},
       {{"help", "Export"}, "kestrel help: 'Export' is not a subcommand; did you mean 'export'?\n"},
-      {{"help", "frobnicate"},
-       "kestrel help: 'frobnicate' is not a subcommand; the subcommands are check, graph, dump, render, export, "
-       "import, demo, help\n"},
+      {{"help", "frobnicate"}, "kestrel help: 'frobnicate' is not a subcommand; the subcommands are " + every + "\n"},
       {{"help", "check", "dump"},
        "kestrel help: The following argument was not expected: dump\nTry 'kestrel help --help' for more "
        "information.\n"},
@@ -142,6 +142,8 @@ TEST_F(Subcommands, OptionNamesAreThoseOfTheHelp) {
   EXPECT_EQ(byName["graph"], std::vector<std::string>{"--level"});
   EXPECT_EQ(byName["dump"], std::vector<std::string>{"--cp437"});
   EXPECT_EQ(byName["import"], std::vector<std::string>{});
+  EXPECT_EQ(byName["refs"], std::vector<std::string>{"--format"});
+  EXPECT_EQ(byName["mv"], (std::vector<std::string>{"--dry-run", "--with-screens"}));
 }
 
 TEST_F(Subcommands, SharedOptionsWhereverTheyStand) {
@@ -215,7 +217,8 @@ class HostileNames : public CliFixture {
 };
 
 TEST_F(HostileNames, EveryNameASubcommandWritesIsUtf8WithoutControlCharacters) {
-  std::vector<std::vector<std::string>> runs = {{"check"}, {"check", "--format", "json"}, {"graph"}};
+  std::vector<std::vector<std::string>> runs = {{"check"}, {"check", "--format", "json"}, {"graph"},
+                                                {"refs", "TOP"},  {"refs", "--format", "json", "TOP"}};
   for (const std::string& name : names) {
     runs.push_back({"dump", name});
     runs.push_back({"export", name});

@@ -135,10 +135,13 @@ TEST_F(ChangedFilesTest, TheEditLockTellsASecondRunAndGoesWithItsHolder) {
     const LockAttempt second = LockForEditing(path);
     EXPECT_FALSE(second.lock.Held()) << path;
     EXPECT_EQ(second.heldBy, ::getpid()) << path;
+    EXPECT_EQ(EditLockHolder(path), ::getpid()) << path;  // asked without taking it
   }
 
   first.lock.Release();
   EXPECT_FALSE(dir.Has(".TOP.MNU.kestrel.lock"));
+  EXPECT_EQ(EditLockHolder(file), 0);
+  EXPECT_FALSE(dir.Has(".TOP.MNU.kestrel.lock"));  // asking makes no lock file
   LockAttempt again = LockForEditing(file);
   EXPECT_TRUE(again.lock.Held());
   again = LockAttempt{};  // a lock that goes away lets go
@@ -148,6 +151,7 @@ TEST_F(ChangedFilesTest, TheEditLockTellsASecondRunAndGoesWithItsHolder) {
 TEST_F(ChangedFilesTest, TheEditLockTakesOverWhatADeadRunLeftAndNeverFollowsALink) {
   const std::string file = dir.Path("TOP.MNU");
   dir.File(".TOP.MNU.kestrel.lock", "999999999\n");  // its run ended without a word
+  EXPECT_EQ(EditLockHolder(file), 0);
   const LockAttempt taken = LockForEditing(file);
   EXPECT_TRUE(taken.lock.Held());
   EXPECT_EQ(taken.heldBy, 0);

@@ -2,11 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,10 +17,12 @@
 #include "dos/HostNames.h"
 #include "dos/Printer.h"
 #include "support/TempDir.h"
+#include "support/WithoutOverride.h"
 
 namespace kestrel {
 namespace {
 
+using test::InChildWithoutOverride;
 using test::TempDir;
 using Names = std::vector<std::string>;
 
@@ -516,25 +516,6 @@ TEST_F(DosTest, AFailedWriteReportsAndLeavesNoTrace) {
   }
   EXPECT_EQ(tree.Names("bbs/QBBS"), (Names{"AFILE", "MENUS", "TEXT"}));
   EXPECT_EQ(tree.Read("bbs/QBBS/AFILE"), "plain");
-}
-
-// Runs `body` in a child process without the capability that lets root
-// write anywhere, so that permission tests mean the same for every user.
-// The child's exit status is the result: 0 passed, 77 could not run.
-int InChildWithoutOverride(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (::syscall(SYS_capget, &header, data) != 0) ::_exit(77);
-    data[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-    if (::syscall(SYS_capset, &header, data) != 0) ::_exit(77);
-    ::_exit(body());
-  }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
 }
 
 TEST_F(DosTest, AReadOnlyDirectoryKeepsTheOldFileAndIsNamed) {

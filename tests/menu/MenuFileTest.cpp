@@ -137,6 +137,24 @@ TEST(MenuFileBytes, WordsAndFieldsAreReadAndWrittenAtTheirOffsets) {
   EXPECT_EQ(dir.Read("OUT.MNU"), expected);
 }
 
+TEST(MenuFileBytes, NewDataChangesOnlyTheDataFieldsLengthAndCharacters) {
+  const std::string file = MenuBytes({Command(1, "Main", "MAINMENU", 'M'), Command(2, "Files", "FILES", 'F')});
+  const std::string shorter = WithCommandData(file, 1, "NEW");
+  std::string expected = file;
+  const std::size_t at = kRecordSize + 84;
+  expected[at] = 3;
+  expected.replace(at + 1, 3, "NEW");  // "MENU" after it stays, past the length
+  EXPECT_EQ(shorter, expected);
+  EXPECT_EQ(Decoded(shorter, 1).data, "NEW");
+  EXPECT_EQ(Decoded(shorter, 2).data, "FILES");
+
+  const std::string longest = WithCommandData(file, 2, std::string(85, 'X'));
+  EXPECT_EQ(Decoded(longest, 2).data, std::string(80, 'X'));
+  EXPECT_EQ(longest.substr(0, 2 * kRecordSize + 84), file.substr(0, 2 * kRecordSize + 84));
+  EXPECT_EQ(longest.substr(3 * kRecordSize - 2), file.substr(3 * kRecordSize - 2));  // the colours after it
+  EXPECT_EQ(WithCommandData(file, 3, "X"), file);  // no such record
+}
+
 TEST(MenuRecord, ALengthByteBeyondItsFieldIsTakenAsTheFieldsRoom) {
   RecordBytes r{};
   r[7] = 200;   // display text: room for 75

@@ -2,7 +2,8 @@
 // disk before it takes the old one's place, and the directory holding the
 // new name is flushed after. The file calls of the DOS layer are recorded
 // here by definitions of those calls that stand before the C library's, so
-// a save that leaves out a flush fails this test, though no other can see it.
+// a save (or a write of several files together) that leaves out a flush
+// fails this test, though no other can see it.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "dos/Dos.h"
+#include "dos/FileTransaction.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -164,6 +166,12 @@ TEST(SaveOrderTest, EveryWriteFlushesTheNewFileBeforeTheRenameAndTheDirectoryAft
          auto opened = dos.Open("TOP.MNU");
          auto written = dos.WriteFileChecked("TOP.MNU", "newer", *opened->OnDisk());
          return written && !written->changedOnDisk;
+       }},
+      {"files changed together", "TOP.MNU",
+       [&] {
+         FileTransaction transaction(dos);
+         transaction.Replace("TOP.MNU", *dos.ReadFile("TOP.MNU"), "newest");
+         return transaction.Commit().ok();
        }},
   };
   for (const auto& c : cases) {
