@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "cli/MenuTree.h"
+#include "cli/NearestNames.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
 #include "dos/DosPath.h"
@@ -26,9 +27,8 @@ constexpr CommandType kRelatedTextType = 40;  // its first command names the men
 
 // The type's name without the blanks that fill it.
 std::string TypeWords(CommandType type) {
-  std::string name = TypeName(type);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name.empty() ? "Command type " + std::to_string(type) : name;
+  const std::string_view name = CatalogueName(type);
+  return name.empty() ? "Command type " + std::to_string(type) : std::string(name);
 }
 
 std::string Plural(int n, const char* one, const char* many) {
@@ -83,25 +83,6 @@ class FileIndex {
   std::unordered_map<std::string, std::string> keys_;  // name key -> the name on the disk
   std::unordered_map<std::string, std::optional<std::string>> found_;
 };
-
-// Optimal string alignment distance: edits of one letter, and swaps of
-// two neighbours. Three rows of the table are all it needs.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  const std::size_t m = b.size();
-  std::vector<std::size_t> before(m + 1), last(m + 1), row(m + 1);
-  for (std::size_t j = 0; j <= m; ++j) last[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    row[0] = i;
-    for (std::size_t j = 1; j <= m; ++j) {
-      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) row[j] = std::min(row[j], before[j - 2] + 1);
-    }
-    std::swap(before, last);
-    std::swap(last, row);
-  }
-  return last[m];
-}
 
 class Checker {
  public:

@@ -58,8 +58,7 @@ std::string ColorText(int foreground, int background) {
 std::string TypeComment(CommandType type) {
   if (type == kEmptySlotType) return "empty slot";
   if (type >= kCatalogueTypes) return "no type Kestrel knows";
-  std::string name = TypeName(type);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string name(CatalogueName(type));
   return name.empty() ? "(a name of blanks)" : Cp437ToUtf8(name);
 }
 
