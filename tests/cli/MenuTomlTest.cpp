@@ -1,10 +1,12 @@
 #include "cli/MenuToml.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/DemoInstallation.h"
 #include "cli/CliFixture.h"
 #include "menu/CommandTypes.h"
+#include "support/PipeWriter.h"
 
 namespace kestrel::test {
 namespace {
@@ -247,6 +249,84 @@ TEST_F(Transfer, ARefusedDocumentWritesNothing) {
   EXPECT_EQ(tiny.out, "");
   EXPECT_EQ(tiny.err, "kestrel export: ../QBBS/MENUS/TINY.MNU: the file is not a menu: it is shorter than one record "
                       "(4 bytes of 167); the editor opens it as an empty menu\n");
+}
+
+// As in `kestrel export TOP | sed ... | kestrel import - TOP`, or a FIFO
+// named on the command line: the document comes as the writer gives it.
+TEST_F(Transfer, ImportReadsStandardInputAndNamedPipes) {
+  Menu("TOP.MNU", {FixtureCommand(1, "MAIN", 'M', "^M^ain"), FixtureCommand(0, "", ' ', "text only")});
+  const std::string original = dir.Read("QBBS/MENUS/TOP.MNU");
+  const std::string exported = Run({"export", "top"}).out;
+  std::string edited = exported;
+  edited.replace(edited.find("\"MAIN\""), 6, "\"MIAN\"");
+  {
+    PipeWriter writer = PipeWriter::ToStandardInput(edited);
+    const CliRun run = Run({"import", "-", "TOP"});
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    EXPECT_EQ(run.out, "wrote ../QBBS/MENUS/TOP.MNU: the header and 2 commands\n");
+  }
+  EXPECT_NE(dir.Read("QBBS/MENUS/TOP.MNU").find("MIAN"), std::string::npos);
+
+  ASSERT_EQ(::mkfifo(dir.Path("KESTREL/menu.fifo").c_str(), 0600), 0);
+  {
+    PipeWriter writer = PipeWriter::ToFifo(dir.Path("KESTREL/menu.fifo"), exported);
+    const CliRun run = Run({"import", "menu.fifo", "COPY"});
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+  }
+  EXPECT_EQ(dir.Read("QBBS/MENUS/COPY.MNU"), original);
+
+  // Standard input is named as compilers name it; what is past the bound is
+  // not read to its end, and nothing is written.
+  const std::string before = dir.Read("QBBS/MENUS/TOP.MNU");
+  struct Case {
+    std::string document;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"[[command]]\ntype = 1\nsecurity = 99999\n", kExitFindings,
+       "kestrel import: <stdin>:3: command 1: the security 99999 is outside -32768..32767; nothing was written\n"},
+      {exported + "# " + std::string(3 << 20, 'x') + "\n", kExitFindings,
+       "kestrel import: standard input is larger than any menu's document; nothing was written\n"},
+  };
+  for (const Case& c : cases) {
+    PipeWriter writer = PipeWriter::ToStandardInput(c.document);
+    const CliRun run = Run({"import", "-", "TOP"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(dir.Read("QBBS/MENUS/TOP.MNU"), before);
+
+  // A device is no document, named on the command line or not.
+  ASSERT_EQ(::symlink("/dev/zero", dir.Path("KESTREL/zero.toml").c_str()), 0);
+  const CliRun device = Run({"import", "zero.toml", "TOP"});
+  EXPECT_EQ(device.status, kExitCannotRun);
+  EXPECT_EQ(device.err, "kestrel import: cannot read zero.toml: it is a character device, not a regular file\n");
+}
+
+TEST_F(Transfer, ExportToAFileWritesItWholeOrNotAtAll) {
+  Menu("TOP.MNU", {FixtureCommand(1, "MAIN", 'M', "^M^ain")});
+  const std::string document = Run({"export", "top"}).out;
+  CliRun run = Run({"export", "top", "-o", "top.toml"});
+  ASSERT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.Read("KESTREL/top.toml"), document);
+  dir.File("KESTREL/top.toml", "older");
+  EXPECT_EQ(Run({"export", "--output=top.toml", "top"}).status, kExitDone);
+  EXPECT_EQ(dir.Read("KESTREL/top.toml"), document);
+  EXPECT_EQ(Run({"export", "top", "--output", "-"}).out, document);
+
+  // A file that cannot be written keeps what it held; no temporary file is left.
+  dir.File("KESTREL/kept.toml", "kept");
+  ASSERT_EQ(::chmod(dir.Path("KESTREL/kept.toml").c_str(), 0444), 0);
+  run = Run({"export", "top", "-o", "kept.toml"});
+  EXPECT_EQ(run.status, kExitCannotRun);
+  EXPECT_EQ(run.err, "kestrel export: kept.toml is read-only\n");
+  EXPECT_EQ(dir.Read("KESTREL/kept.toml"), "kept");
+  run = Run({"export", "top", "-o", "gone/top.toml"});
+  EXPECT_EQ(run.status, kExitCannotRun);
+  EXPECT_EQ(run.err.rfind("kestrel export: cannot write gone/top.toml: ", 0), 0u) << run.err;
+  EXPECT_EQ(dir.Names("KESTREL"), (std::vector<std::string>{"KESTREL.CTL", "kept.toml", "top.toml"}));
 }
 
 TEST_F(Transfer, ADocumentTooDeepForTheParserIsRefusedWithItsLine) {

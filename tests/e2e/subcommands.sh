@@ -69,6 +69,23 @@ case "$err" in
 esac
 [ "$(md5sum < ../QBBS/MENUS/FILES.MNU)" = "$before" ] || fail "a refused TOML changed the menu"
 
+# Pipes: the broken link mended in a pipeline that reads and writes TOP.MNU;
+# a FIFO and a process substitution named on import's command line.
+k export TOP | sed 's/"MIAN"/"MAIN"/' | k import - TOP > /dev/null || fail "export | sed | import - failed"
+out="$(k check)" || fail "the mended TOP.MNU does not check clean: $out"
+mkfifo "$E2E_TMP/menu.fifo"
+k export MAIN > "$E2E_TMP/menu.fifo" &
+k import "$E2E_TMP/menu.fifo" "$E2E_TMP/copies/FIFO" > /dev/null || fail "import from a FIFO failed"
+wait $! || fail "export into a FIFO failed"
+cmp -s ../QBBS/MENUS/MAIN.MNU "$E2E_TMP/copies/FIFO.MNU" || fail "MAIN did not come back through a FIFO"
+k import <(k export MESSAGE) "$E2E_TMP/copies/SUBST" > /dev/null || fail "import <(export) failed"
+cmp -s ../QBBS/MENUS/MESSAGE.MNU "$E2E_TMP/copies/SUBST.MNU" || fail "MESSAGE did not come back through <(...)"
+err="$(head -c 2000000 /dev/zero | k import - TOP 2>&1)"; status=$?
+[ "$status" = 1 ] && [ "$err" = "kestrel import: standard input is larger than any menu's document; nothing was written" ] ||
+  fail "2 MB on standard input gave status $status: $err"
+k export TOP -o "$E2E_TMP/written.toml" > "$E2E_TMP/written.out" || fail "export -o failed"
+[ ! -s "$E2E_TMP/written.out" ] && cmp -s "$E2E_TMP/written.toml" <(k export TOP) || fail "export -o wrote another document"
+
 # Output that cannot be written is a failure, never a success.
 for cmd in "export top" "dump top" "render top" "graph" "check"; do
   # shellcheck disable=SC2086
