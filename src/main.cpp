@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     return AfterOutput(
-        RunSubcommand(args, SubcommandStart{*started, ProcessEnvironment()}, Streams{std::cout, std::cerr}));
+        RunSubcommand(args, SubcommandStart{*started, ProcessEnvironment(), StandardOutputIsTerminal()},
+                      Streams{std::cout, std::cerr}));
   }
 
   const CommandLine cl = ParseCommandLine(args);

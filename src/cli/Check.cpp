@@ -364,6 +364,12 @@ class CheckCommand : public Subcommand {
     command.add_option("--format", format_, "text (one line per finding, FILE:COMMAND: error: text) or json")
         ->type_name("FORMAT")
         ->check(CLI::IsMember({"text", "json"}));
+    command.add_flag("-q,--quiet", quiet_, "the findings only, without the line that counts them");
+    command.add_flag("--warnings-as-errors", warningsAsErrors_, "end with status 1 on warnings too");
+    command.add_option("--color", color_,
+                       "colour error and warning: auto (on a terminal, unless NO_COLOR is set), always or never")
+        ->type_name("WHEN")
+        ->check(CLI::IsMember({"auto", "always", "never"}));
   }
 
   int Run(Installation& installation, Streams streams) override {
@@ -375,14 +381,19 @@ class CheckCommand : public Subcommand {
     if (format_ == "json") {
       WriteCheckJson(*report, installation.startDirectory, streams.out);
     } else {
-      WriteCheckText(*report, installation.startDirectory, streams.out);
+      const bool colors = color_ == "always" || (color_ == "auto" && streams.colorTerminal);
+      WriteCheckText(*report, installation.startDirectory, streams.out, {.summary = !quiet_, .colors = colors});
     }
-    return report->Count(Severity::Error) > 0 ? kExitFindings : kExitDone;
+    const bool failed = report->Count(Severity::Error) > 0 || (warningsAsErrors_ && report->Count(Severity::Warning) > 0);
+    return failed ? kExitFindings : kExitDone;
   }
 
  private:
   std::vector<std::string> menus_;
   std::string format_ = "text";
+  bool quiet_ = false;
+  bool warningsAsErrors_ = false;
+  std::string color_ = "auto";
 };
 
 }  // namespace
@@ -418,11 +429,18 @@ std::string NearestName(std::string_view wanted, const std::vector<std::string>&
   return best;
 }
 
-void WriteCheckText(const CheckReport& report, const std::string& fromDirectory, std::ostream& out) {
-  for (const Finding& f : report.findings)
-    out << HostTextAsUtf8(PathFrom(fromDirectory, f.file)) << ':' << f.command << ": " << SeverityWord(f.severity) << ": "
-        << HostTextAsUtf8(f.text) << '\n';  // one line, whatever a name in it holds
-  out << Summary(report) << '\n';
+void WriteCheckText(const CheckReport& report, const std::string& fromDirectory, std::ostream& out,
+                    const CheckTextStyle& style) {
+  // SGR: bold; bold red; bold magenta; all off.
+  const char* bold = style.colors ? "\x1b[1m" : "";
+  const char* off = style.colors ? "\x1b[0m" : "";
+  for (const Finding& f : report.findings) {
+    const char* severity = !style.colors ? "" : f.severity == Severity::Error ? "\x1b[1;31m" : "\x1b[1;35m";
+    out << bold << HostTextAsUtf8(PathFrom(fromDirectory, f.file)) << ':' << f.command << ':' << off << ' ' << severity
+        << SeverityWord(f.severity) << ':' << off << ' ' << HostTextAsUtf8(f.text)
+        << '\n';  // one line, whatever a name in it holds
+  }
+  if (style.summary) out << Summary(report) << '\n';
 }
 
 void WriteCheckJson(const CheckReport& report, const std::string& fromDirectory, std::ostream& out) {

@@ -54,7 +54,8 @@ TEST_F(Subcommands, OptionNamesAreThoseOfTheHelp) {
     }
     byName[entry.name] = std::vector<std::string>(names.begin() + 3, names.end());
   }
-  EXPECT_EQ(byName["check"], std::vector<std::string>{"--format"});
+  EXPECT_EQ(byName["check"],
+            (std::vector<std::string>{"--format", "--quiet", "-q", "--warnings-as-errors", "--color"}));
   EXPECT_EQ(byName["graph"], std::vector<std::string>{"--level"});
   EXPECT_EQ(byName["dump"], std::vector<std::string>{"--cp437"});
   EXPECT_EQ(byName["export"], (std::vector<std::string>{"--output", "-o"}));

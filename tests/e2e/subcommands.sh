@@ -4,7 +4,10 @@
 # TOP.MNU's bytes is reported as a compiler would, with the nearest name and
 # exit status 1; the graph with that link is accepted by Graphviz's dot and
 # holds the menus, the red node and the edges; every demo menu goes through
-# export and import unchanged; the editor's --help lists the subcommands.
+# export and import unchanged, also through pipes: a shell pipeline into
+# `import -`, a FIFO, a process substitution; export -o writes the file;
+# check as a linter (--quiet, --warnings-as-errors, colours on a terminal
+# unless NO_COLOR says no); the editor's --help lists the subcommands.
 #   subcommands.sh KESTREL
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -41,6 +44,21 @@ instead of:
 $expected"
 [ -r "../QBBS/MENUS/TOP.MNU" ] || fail "the file named in the finding does not open from here"
 k check --format json | grep -q '"suggestion": "MAIN"' || fail "the JSON has no suggestion"
+
+# As a linter: the findings alone; a warning that fails; colours as
+# compilers write them, on a terminal (script gives the run one) unless
+# NO_COLOR holds something.
+out="$(k check --quiet)"; status=$?
+[ "$status" = 1 ] && [ "$out" = "$(head -2 <<<"$expected")" ] || fail "check --quiet said (status $status): $out"
+k check --quiet MAIN > /dev/null || fail "a warning alone failed check"
+k check --quiet --warnings-as-errors MAIN > /dev/null && fail "a warning passed check --warnings-as-errors"
+on_terminal() { script -qec "$(printf '%q ' env "$@" "$kestrel" check --drive "C=$drive")" /dev/null; }
+red=$'\e[1;31merror:\e[0m'
+on_terminal -u NO_COLOR TERM=xterm | grep -qF "$red" || fail "check on a terminal is not coloured: $(on_terminal -u NO_COLOR TERM=xterm | cat -v)"
+on_terminal NO_COLOR= TERM=xterm | grep -qF "$red" || fail "an empty NO_COLOR took the colours away"
+on_terminal NO_COLOR=1 TERM=xterm | grep -qF $'\e' && fail "check is coloured with NO_COLOR=1"
+k check | grep -qF $'\e' && fail "check into a pipe is coloured"
+k check --color=always | grep -qF "$red" || fail "check --color=always is not coloured"
 
 k graph > "$E2E_TMP/menus.dot" || fail "graph failed"
 dot -Tplain "$E2E_TMP/menus.dot" > "$E2E_TMP/menus.plain" || fail "dot refused the graph: $(cat "$E2E_TMP/menus.dot")"
