@@ -67,6 +67,83 @@ TEST(MenuToml, EveryFieldOfTheFormatComesBack) {
   EXPECT_NE(toml.find("hot_key = 0\n"), std::string::npos);
   EXPECT_NE(toml.find("key_byte = 1  # automatic"), std::string::npos);
   EXPECT_NE(toml.find("hot_key = \"é\""), std::string::npos);
+  // Colours by name; the bytes past the colours by number.
+  EXPECT_NE(toml.find("prompt_color = [\"black\", \"light grey\"]\n"), std::string::npos);
+  EXPECT_NE(toml.find("highlight_color = [\"white\", \"light grey\"]\n"), std::string::npos);
+  EXPECT_NE(toml.find("color = [\"light red\", \"red\"]\n"), std::string::npos);  // 12 on 4
+  EXPECT_NE(toml.find("color = [20, 9]\n"), std::string::npos);
+  EXPECT_NE(toml.find("color = [255, \"blue\"]\n"), std::string::npos);
+}
+
+TEST(MenuToml, ColoursAndTypesAreTakenByNameIgnoringCase) {
+  auto read = MenuFromToml(R"(
+[header]
+prompt_color = ["Light Cyan", "BLUE"]
+highlight_color = [15, "red"]
+
+[[command]]
+type = "display .asc/.ans FILE"
+color = ["yellow", 1]
+
+[[command]]
+type = "Vertion Information"
+color = [20, "light grey"]
+)",
+                           "names.toml");
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->header.promptForeground, 11);
+  EXPECT_EQ(read->header.promptBackground, 1);
+  EXPECT_EQ(read->header.highlightForeground, 15);
+  EXPECT_EQ(read->header.highlightBackground, 4);
+  ASSERT_EQ(read->commands.size(), 2u);
+  EXPECT_EQ(read->commands[0].type, 5);
+  EXPECT_EQ(read->commands[0].foreground, 14);
+  EXPECT_EQ(read->commands[0].background, 1);
+  EXPECT_EQ(read->commands[1].type, 8);
+  EXPECT_EQ(read->commands[1].foreground, 20);
+  EXPECT_EQ(read->commands[1].background, 7);
+
+  // Every name the writer gives is taken back as its number.
+  for (int f = 0; f < 16; ++f) {
+    for (int b = 0; b < 8; ++b) {
+      MenuRecords records;
+      MenuCommand c;
+      c.type = 0;
+      c.foreground = static_cast<std::uint8_t>(f);
+      c.background = static_cast<std::uint8_t>(b);
+      records.commands.push_back(c);
+      const std::string toml = MenuToToml(records, "C.MNU");
+      EXPECT_EQ(toml.find("color = [" + std::to_string(f)), std::string::npos) << toml;
+      auto back = MenuFromToml(toml, "c.toml");
+      ASSERT_TRUE(back.ok()) << back.error();
+      EXPECT_EQ(back->commands[0].foreground, f);
+      EXPECT_EQ(back->commands[0].background, b);
+    }
+  }
+}
+
+// A command put in changes no line of the others: the diff of the two
+// exports is that command's lines alone.
+TEST(MenuToml, ACommandPutInChangesOnlyItsOwnLines) {
+  MenuRecords records = Unusual();
+  records.commands.resize(10);
+  const std::string before = MenuToToml(records, "ODD.MNU");
+  MenuCommand added;
+  added.type = 1;
+  added.data = "NEW";
+  added.hotKey = 'N';
+  added.displayText = "  ^N^ew";
+  records.commands.insert(records.commands.begin() + 4, added);
+  const std::string after = MenuToToml(records, "ODD.MNU");
+
+  // The fifth [[command]] and what follows it up to the sixth.
+  std::size_t at = 0;
+  for (int i = 0; i < 5; ++i) at = after.find("\n[[command]]", at + 1);
+  const std::size_t end = after.find("\n[[command]]", at + 1);
+  const std::string block = after.substr(at, end - at);
+  EXPECT_EQ(block.rfind("\n[[command]]\ntype = 1  # Goto New Menu\n", 0), 0u) << block;
+  EXPECT_NE(block.find("data = \"NEW\""), std::string::npos) << block;
+  EXPECT_EQ(after, before.substr(0, at) + block + before.substr(at));
 }
 
 TEST(MenuToml, AHandWrittenDocumentTakesNamesAndDefaults) {
@@ -106,7 +183,25 @@ TEST(MenuToml, WrongFieldsAreRefusedWithFileLineAndWhat) {
   const Case cases[] = {
       {"[[command]]\ntype = 99\n", "m.toml:2: command 1: type 99 is unknown (the types are 0..45, and 52 for an empty slot)"},
       {"[[command]]\ntype = 47\n", "m.toml:2: command 1: type 47 is unknown (the types are 0..45, and 52 for an empty slot)"},
-      {"[[command]]\ntype = \"Goto Nowhere\"\n", "m.toml:2: command 1: there is no command type named \"Goto Nowhere\""},
+      {"[[command]]\ntype = \"Goto Nowhere\"\n",
+       "m.toml:2: command 1: there is no command type named \"Goto Nowhere\"; did you mean \"Goto New Menu\" or "
+       "\"Clear Gosub and Goto\"?"},
+      {"[[command]]\ntype = \"Display ANSI/ASCII File\"\n",
+       "m.toml:2: command 1: there is no command type named \"Display ANSI/ASCII File\"; did you mean \"Display "
+       ".ASC/.ANS File\"?"},
+      {"[[command]]\ntype = \"Frobnicate\"\n", "m.toml:2: command 1: there is no command type named \"Frobnicate\""},
+      {cmd + "color = [\"light gray\", \"black\"]\n",
+       "m.toml:3: command 1: the foreground \"light gray\" is no colour; did you mean \"light grey\"?"},
+      {cmd + "color = [\"white\", \"yellow\"]\n",
+       "m.toml:3: command 1: the background \"yellow\" is no background: the backgrounds are \"black\", \"blue\", "
+       "\"green\", \"cyan\", \"red\", \"magenta\", \"brown\" and \"light grey\""},
+      {cmd + "color = [\"purple\", \"black\"]\n",
+       "m.toml:3: command 1: the foreground \"purple\" is no colour: the names are \"black\", \"blue\", \"green\", "
+       "\"cyan\", \"red\", \"magenta\", \"brown\", \"light grey\", \"dark grey\", \"light blue\", \"light green\", "
+       "\"light cyan\", \"light red\", \"light magenta\", \"yellow\" and \"white\", or give a number"},
+      {cmd + "color = [true, 0]\n", "m.toml:3: command 1: the foreground must be a colour's name or a number"},
+      {"[header]\nprompt_color = [\"white\", \"bleu\"]\n",
+       "m.toml:2: header: the background \"bleu\" is no colour; did you mean \"blue\"?"},
       {"[[command]]\ndata = \"MAIN\"\n", "m.toml:1: command 1: it has no type"},
       {cmd + "security = 40000\n", "m.toml:3: command 1: the security 40000 is outside -32768..32767"},
       {cmd + "security = \"10\"\n", "m.toml:3: command 1: the security must be a whole number"},
