@@ -364,10 +364,10 @@ class CheckCommand : public Subcommand {
     command.add_option("--format", format_, "text (one line per finding, FILE:COMMAND: error: text) or json")
         ->type_name("FORMAT")
         ->check(CLI::IsMember({"text", "json"}));
-    command.add_flag("-q,--quiet", quiet_, "the findings only, without the line that counts them");
+    command.add_flag("-q,--quiet", quiet_, "the findings alone, without the counts");
     command.add_flag("--warnings-as-errors", warningsAsErrors_, "end with status 1 on warnings too");
     command.add_option("--color", color_,
-                       "colour error and warning: auto (on a terminal, unless NO_COLOR is set), always or never")
+                       "colours: auto (on a terminal, without NO_COLOR), always or never")
         ->type_name("WHEN")
         ->check(CLI::IsMember({"auto", "always", "never"}));
   }
@@ -384,7 +384,8 @@ class CheckCommand : public Subcommand {
       const bool colors = color_ == "always" || (color_ == "auto" && streams.colorTerminal);
       WriteCheckText(*report, installation.startDirectory, streams.out, {.summary = !quiet_, .colors = colors});
     }
-    const bool failed = report->Count(Severity::Error) > 0 || (warningsAsErrors_ && report->Count(Severity::Warning) > 0);
+    const bool failed =
+        report->Count(Severity::Error) > 0 || (warningsAsErrors_ && report->Count(Severity::Warning) > 0);
     return failed ? kExitFindings : kExitDone;
   }
 

@@ -26,9 +26,7 @@ class ExportCommand : public Subcommand {
     command.add_option("MENU", menu_, "the menu (its extension becomes .MNU; found in the menu directory)")
         ->type_name("MENU")
         ->required();
-    command.add_option("-o,--output", output_,
-                       "write the document to FILE instead of standard output, atomically: FILE is whole, the "
-                       "old or the new one, whatever happens (- is standard output)")
+    command.add_option("-o,--output", output_, "write the document to FILE, atomically (- is standard output)")
         ->type_name("FILE");
   }
 
@@ -64,8 +62,7 @@ class ImportCommand : public Subcommand {
  public:
   void Define(CLI::App& command) override {
     command.add_option("FILE", document_,
-                       "the TOML document (as kestrel export writes them): a file, a named pipe, or - for "
-                       "standard input")
+                       "the TOML document (as export writes them): a file, a FIFO, or - for standard input")
         ->type_name("FILE.toml")
         ->required();
     command.add_option("MENU", menu_, "the menu file to write (its extension becomes .MNU; in the menu directory)")
@@ -78,7 +75,8 @@ class ImportCommand : public Subcommand {
     (void)dos.SetCurrentDirectory(installation.startDirectory);
     // Named on the command line, a pipe is the user's choice: it is read.
     const bool standardInput = document_ == "-";
-    auto text = standardInput ? ReadStandardInput(kTomlBytesMost + 1) : dos.ReadFileOrFifo(document_, kTomlBytesMost + 1);
+    auto text =
+        standardInput ? ReadStandardInput(kTomlBytesMost + 1) : dos.ReadFileOrFifo(document_, kTomlBytesMost + 1);
     if (!text) {
       streams.err << "kestrel import: " << TerminalText(text.error()) << "\n";
       return kExitCannotRun;
