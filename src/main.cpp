@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
       CannotTell();
       return 2;
     }
-    return AfterOutput(RunSubcommand(dispatch.subcommand, SubcommandStart{*started, ProcessEnvironment()},
+    return AfterOutput(RunSubcommand(dispatch.subcommand,
+                                     SubcommandStart{*started, ProcessEnvironment(), StandardOutputIsTerminal()},
                                      Streams{std::cout, std::cerr}));
   }
 

@@ -12,6 +12,7 @@
 
 #include "cli/CommandWords.h"
 #include "cli/MenuTree.h"
+#include "cli/NearestNames.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
 #include "dos/DosPath.h"
@@ -77,25 +78,6 @@ class FileIndex {
   std::unordered_map<std::string, std::string> keys_;  // name key -> the name on the disk
   std::unordered_map<std::string, std::optional<std::string>> found_;
 };
-
-// Optimal string alignment distance: edits of one letter, and swaps of
-// two neighbours. Three rows of the table are all it needs.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  const std::size_t m = b.size();
-  std::vector<std::size_t> before(m + 1), last(m + 1), row(m + 1);
-  for (std::size_t j = 0; j <= m; ++j) last[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    row[0] = i;
-    for (std::size_t j = 1; j <= m; ++j) {
-      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) row[j] = std::min(row[j], before[j - 2] + 1);
-    }
-    std::swap(before, last);
-    std::swap(last, row);
-  }
-  return last[m];
-}
 
 class Checker {
  public:
@@ -356,6 +338,12 @@ class CheckCommand : public Subcommand {
     command.add_option("--format", format_, "text (one line per finding, FILE:COMMAND: error: text) or json")
         ->type_name("FORMAT")
         ->check(CLI::IsMember({"text", "json"}));
+    command.add_flag("-q,--quiet", quiet_, "the findings alone, without the counts");
+    command.add_flag("--warnings-as-errors", warningsAsErrors_, "end with status 1 on warnings too");
+    command.add_option("--color", color_,
+                       "colours: auto (on a terminal, without NO_COLOR), always or never")
+        ->type_name("WHEN")
+        ->check(CLI::IsMember({"auto", "always", "never"}));
   }
 
   int Run(Installation& installation, Streams streams) override {
@@ -367,14 +355,20 @@ class CheckCommand : public Subcommand {
     if (format_ == "json") {
       WriteCheckJson(*report, installation.startDirectory, streams.out);
     } else {
-      WriteCheckText(*report, installation.startDirectory, streams.out);
+      const bool colors = color_ == "always" || (color_ == "auto" && streams.colorTerminal);
+      WriteCheckText(*report, installation.startDirectory, streams.out, {.summary = !quiet_, .colors = colors});
     }
-    return report->Count(Severity::Error) > 0 ? kExitFindings : kExitDone;
+    const bool failed =
+        report->Count(Severity::Error) > 0 || (warningsAsErrors_ && report->Count(Severity::Warning) > 0);
+    return failed ? kExitFindings : kExitDone;
   }
 
  private:
   std::vector<std::string> menus_;
   std::string format_ = "text";
+  bool quiet_ = false;
+  bool warningsAsErrors_ = false;
+  std::string color_ = "auto";
 };
 
 }  // namespace
@@ -410,11 +404,18 @@ std::string NearestName(std::string_view wanted, const std::vector<std::string>&
   return best;
 }
 
-void WriteCheckText(const CheckReport& report, const std::string& fromDirectory, std::ostream& out) {
-  for (const Finding& f : report.findings)
-    out << HostTextAsUtf8(PathFrom(fromDirectory, f.file)) << ':' << f.command << ": " << SeverityWord(f.severity) << ": "
-        << HostTextAsUtf8(f.text) << '\n';  // one line, whatever a name in it holds
-  out << Summary(report) << '\n';
+void WriteCheckText(const CheckReport& report, const std::string& fromDirectory, std::ostream& out,
+                    const CheckTextStyle& style) {
+  // SGR: bold; bold red; bold magenta; all off.
+  const char* bold = style.colors ? "\x1b[1m" : "";
+  const char* off = style.colors ? "\x1b[0m" : "";
+  for (const Finding& f : report.findings) {
+    const char* severity = !style.colors ? "" : f.severity == Severity::Error ? "\x1b[1;31m" : "\x1b[1;35m";
+    out << bold << HostTextAsUtf8(PathFrom(fromDirectory, f.file)) << ':' << f.command << ':' << off << ' ' << severity
+        << SeverityWord(f.severity) << ':' << off << ' ' << HostTextAsUtf8(f.text)
+        << '\n';  // one line, whatever a name in it holds
+  }
+  if (style.summary) out << Summary(report) << '\n';
 }
 
 void WriteCheckJson(const CheckReport& report, const std::string& fromDirectory, std::ostream& out) {

@@ -44,9 +44,18 @@ Result<CheckReport> CheckMenus(Installation& installation, const std::vector<std
 // of equally near ones; empty when none is.
 std::string NearestName(std::string_view wanted, const std::vector<std::string>& names);
 
+// How the text form looks.
+struct CheckTextStyle {
+  bool summary = true;  // the closing line with the counts (--quiet leaves it out)
+  // Colours as compilers write them on a terminal: FILE:COMMAND: in bold,
+  // "error:" in bold red, "warning:" in bold magenta.
+  bool colors = false;
+};
+
 // One line per finding, FILE given as a path from `fromDirectory`, then
 // the summary line.
-void WriteCheckText(const CheckReport& report, const std::string& fromDirectory, std::ostream& out);
+void WriteCheckText(const CheckReport& report, const std::string& fromDirectory, std::ostream& out,
+                    const CheckTextStyle& style = {});
 // The same as one JSON object: {"menus", "errors", "warnings", "findings": [...]}.
 void WriteCheckJson(const CheckReport& report, const std::string& fromDirectory, std::ostream& out);
 

@@ -8,9 +8,8 @@
 namespace kestrel {
 
 std::string TypeWords(CommandType type) {
-  std::string name = TypeName(type);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name.empty() ? "Command type " + std::to_string(type) : name;
+  const std::string_view name = CatalogueName(type);
+  return name.empty() ? "Command type " + std::to_string(type) : std::string(name);
 }
 
 std::string KeyWords(std::uint8_t key) {

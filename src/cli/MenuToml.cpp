@@ -10,9 +10,11 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/NearestNames.h"
 #include "commands/CommandList.h"
 #include "dos/DosPath.h"
 #include "dos/HostNames.h"
+#include "menu/ColorNames.h"
 #include "menu/CommandTypes.h"
 #include "screen/Cp437.h"
 
@@ -23,6 +25,8 @@ constexpr std::uint8_t kAutomaticKey = 0x01;
 // A colour is a byte of the file: 0..15 and 0..7 are the colours, and a file
 // may hold more (a foreground of 16 and above blinks), which must come back.
 constexpr int kForegroundTop = 255, kBackgroundTop = 255;
+// The bytes that have a colour's name.
+constexpr int kForegroundColors = static_cast<int>(kColorNames.size());
 
 // ------------------------------------------------------------------ writing
 
@@ -51,15 +55,21 @@ std::string KeyText(std::uint8_t key) {
   return std::to_string(key) + (key == kAutomaticKey ? "  # automatic: the command runs by itself" : "");
 }
 
+// A colour by its name; a byte past the colours (a blinking foreground,
+// a background past 7) by its number.
+std::string ColorByte(int color, int colors) {
+  if (color < colors) return "\"" + std::string(kColorNames[static_cast<std::size_t>(color)]) + "\"";
+  return std::to_string(color);
+}
+
 std::string ColorText(int foreground, int background) {
-  return "[" + std::to_string(foreground) + ", " + std::to_string(background) + "]";
+  return "[" + ColorByte(foreground, kForegroundColors) + ", " + ColorByte(background, kBackgroundColors) + "]";
 }
 
 std::string TypeComment(CommandType type) {
   if (type == kEmptySlotType) return "empty slot";
   if (type >= kCatalogueTypes) return "no type Kestrel knows";
-  std::string name = TypeName(type);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string name(CatalogueName(type));
   return name.empty() ? "(a name of blanks)" : Cp437ToUtf8(name);
 }
 
@@ -197,12 +207,28 @@ class TomlReader {
     return static_cast<std::uint8_t>(pc[0]);
   }
 
+  // A colour's name, or the byte as a number.
+  std::uint8_t ColorByte(const toml::node& node, const std::string& context, const char* what, int colors,
+                         std::int64_t top) const {
+    if (node.is_integer()) return static_cast<std::uint8_t>(Integer(node, context, what, 0, top));
+    if (!node.is_string()) Refuse(node, context, std::string(what) + " must be a colour's name or a number");
+    const std::string name = node.as_string()->get();
+    const std::optional<std::uint8_t> color = ColorByName(name);
+    if (color && *color < colors) return *color;
+    const std::vector<std::string> names(kColorNames.begin(), kColorNames.begin() + colors);
+    const std::string given = std::string(what) + " \"" + name + "\"";
+    if (color) Refuse(node, context, given + " is no background: the backgrounds are " + QuotedList(names, "and"));
+    const std::vector<std::string> near = NearestNames(name, names);
+    if (!near.empty()) Refuse(node, context, given + " is no colour; did you mean " + QuotedList(near, "or") + "?");
+    Refuse(node, context, given + " is no colour: the names are " + QuotedList(names, "and") + ", or give a number");
+  }
+
   ColorPair Color(const toml::node& node, const std::string& context, const char* what) const {
     const toml::array* pair = node.as_array();
     if (pair == nullptr || pair->size() != 2)
       Refuse(node, context, std::string(what) + " must be [foreground, background]");
-    return ColorPair{static_cast<std::uint8_t>(Integer((*pair)[0], context, "the foreground", 0, kForegroundTop)),
-                     static_cast<std::uint8_t>(Integer((*pair)[1], context, "the background", 0, kBackgroundTop))};
+    return ColorPair{ColorByte((*pair)[0], context, "the foreground", kForegroundColors, kForegroundTop),
+                     ColorByte((*pair)[1], context, "the background", kBackgroundColors, kBackgroundTop)};
   }
 
   std::array<std::uint8_t, 4> FlagBytes(const toml::node& node, const std::string& context) const {
@@ -242,12 +268,17 @@ class TomlReader {
   CommandType Type(const toml::node& node, const std::string& context) const {
     if (node.is_string()) {
       const std::string wanted = node.as_string()->get();
+      std::vector<std::string> names;
       for (int code = 0; code < kCatalogueTypes; ++code) {
-        std::string name = TypeName(static_cast<CommandType>(code));
-        while (!name.empty() && name.back() == ' ') name.pop_back();
-        if (!name.empty() && EqualsIgnoringCase(Cp437ToUtf8(name), wanted)) return static_cast<CommandType>(code);
+        const std::string name = Cp437ToUtf8(std::string(CatalogueName(static_cast<CommandType>(code))));
+        if (name.empty()) continue;
+        if (EqualsIgnoringCase(name, wanted)) return static_cast<CommandType>(code);
+        names.push_back(name);
       }
-      Refuse(node, context, "there is no command type named \"" + wanted + "\"");
+      const std::vector<std::string> near = NearestNames(wanted, names);
+      Refuse(node, context,
+             "there is no command type named \"" + wanted + "\"" +
+                 (near.empty() ? "" : "; did you mean " + QuotedList(near, "or") + "?"));
     }
     if (!node.is_integer()) Refuse(node, context, "the type must be a number or a type's name");
     const std::int64_t code = node.as_integer()->get();
@@ -333,9 +364,10 @@ std::string MenuToToml(const MenuRecords& records, const std::string& fileName) 
   const MenuHeader& h = records.header;
   // The name as the disk holds it may be any bytes; a comment holds UTF-8 without control characters.
   out << "# " << HostTextAsUtf8(fileName) << " as text, written by kestrel export; kestrel import makes the menu from it again.\n"
-         "# Colours are [foreground, background], 0..15 and 0..7 (a file may hold other bytes). The flags are the sets A B C D,\n"
-         "# flag 1 on the left, X where a caller needs the flag. A hot key given as a number is a\n"
-         "# control character.\n\n"
+         "# Colours are [foreground, background], by name or number: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,\n"
+         "# 6 brown, 7 light grey (the backgrounds), 8 dark grey, 9 light blue, 10 light green, 11 light cyan, 12 light red,\n"
+         "# 13 light magenta, 14 yellow, 15 white; other bytes a file may hold stay numbers. The flags are the sets A B C D,\n"
+         "# flag 1 on the left, X where a caller needs the flag. A hot key given as a number is a control character.\n\n"
          "[header]\n"
       << "prompt = " << TomlString(h.promptText) << "\n"
       << "prompt_color = " << ColorText(h.promptForeground, h.promptBackground) << "\n"
@@ -345,9 +377,9 @@ std::string MenuToToml(const MenuRecords& records, const std::string& fileName) 
       << ", " << int{h.flagBytes[3]} << "]\n"
       << "key_byte = " << KeyText(h.keyByte) << "\n"
       << "data = " << TomlString(h.dataString) << "\n";
-  for (std::size_t i = 0; i < records.commands.size(); ++i) {
-    const MenuCommand& c = records.commands[i];
-    out << "\n[[command]]  # " << i + 1 << "\n"
+  for (const MenuCommand& c : records.commands) {
+    // No number: a command put in or taken out changes no other's lines.
+    out << "\n[[command]]\n"
         << "type = " << int{c.type} << "  # " << TypeComment(c.type) << "\n"
         << "data = " << TomlString(c.data) << "\n"
         << "hot_key = " << KeyText(c.hotKey) << "\n"

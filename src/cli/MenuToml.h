@@ -12,11 +12,14 @@
 //                               type, data, hot_key, security, flags,
 //                               color, text
 //
-// A type is its number (0..45, 52 for an empty slot) or its name; a hot
-// key (and the header's key byte) one character, or a number for the
-// control characters; colours [foreground, background]; the flags the
-// four sets A B C D as the command list shows them, "X-------" with
-// flag 1 on the left.
+// A type is its number (0..45, 52 for an empty slot) or its name, in any
+// case; a hot key (and the header's key byte) one character, or a number
+// for the control characters; colours [foreground, background], each a
+// colour's name in any case (ColorNames.h; a background one of the first
+// eight) or a byte's number, written as names where the byte is a colour;
+// the flags the four sets A B C D as the command list shows them,
+// "X-------" with flag 1 on the left. A command's table has no number,
+// so that one put in or taken out changes no other's lines.
 #pragma once
 
 #include <string>
@@ -32,10 +35,11 @@ std::string MenuToToml(const MenuRecords& records, const std::string& fileName);
 
 // The records a document describes. Anything wrong (TOML that does not
 // parse, arrays and inline tables nested past 256, a key of more than 16
-// parts, a key no menu has, an unknown type, a number out of its range, a
-// string too long for its field or holding a character the PC set lacks, a
-// bad flag text, more than 50 commands) is refused with
-// "SOURCE:LINE: what is wrong", naming the first fault.
+// parts, a key no menu has, an unknown type or colour, told with the
+// nearest names (NearestNames.h), a number out of its range, a string too
+// long for its field or holding a character the PC set lacks, a bad flag
+// text, more than 50 commands) is refused with "SOURCE:LINE: what is
+// wrong", naming the first fault.
 Result<MenuRecords> MenuFromToml(std::string_view text, const std::string& sourceName);
 
 }  // namespace kestrel

@@ -35,13 +35,18 @@ inline constexpr int kExitCannotRun = 2;   // the command line, the configuratio
 struct Streams {
   std::ostream& out;
   std::ostream& err;
+  // Whether `out` is a terminal to write colours to when the command line
+  // does not say (ColorsByDefault); the framework tells the subcommands.
+  bool colorTerminal = false;
 };
 
 // What the run starts from: the directory the command runs in (a host
-// path) and the environment (KESTREL_DRIVES).
+// path), the environment (KESTREL_DRIVES, NO_COLOR) and whether standard
+// output is a terminal.
 struct SubcommandStart {
   std::string startDirectory;
   EnvironmentLookup environment;
+  bool outputIsTerminal = false;
 };
 
 // What every subcommand has: its own arguments and options.

@@ -148,6 +148,7 @@ int RunSubcommand(const std::vector<std::string>& args, const SubcommandStart& s
     return kExitCannotRun;
   }
 
+  streams.colorTerminal = ColorsByDefault(start.outputIsTerminal, start.environment);
   if (defined.standalone) return defined.standalone->Run(start, streams);
   auto installation = OpenInstallation(defined.shared, start.startDirectory, start.environment);
   if (!installation) {

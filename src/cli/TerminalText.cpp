@@ -18,4 +18,10 @@ std::string TerminalText(const std::string& message) {
   return out;
 }
 
+bool ColorsByDefault(bool outputIsTerminal, const EnvironmentLookup& environment) {
+  if (!outputIsTerminal) return false;
+  const std::optional<std::string> noColor = environment("NO_COLOR");
+  return (!noColor || noColor->empty()) && environment("TERM") != "dumb";
+}
+
 }  // namespace kestrel

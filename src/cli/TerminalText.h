@@ -5,10 +5,18 @@
 
 #include <string>
 
+#include "dos/Environment.h"
+
 namespace kestrel {
 
 // Each line of `message` as the names in it are written (HostTextAsUtf8:
 // valid UTF-8, no control characters); line breaks stay line breaks.
 std::string TerminalText(const std::string& message);
+
+// Whether output to a terminal is coloured when the command line does not
+// say: not when it is no terminal, nor when NO_COLOR holds something (an
+// empty NO_COLOR asks nothing, as the editor's screen takes it) or TERM is
+// "dumb", as compilers take them.
+bool ColorsByDefault(bool outputIsTerminal, const EnvironmentLookup& environment);
 
 }  // namespace kestrel

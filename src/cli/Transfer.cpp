@@ -26,6 +26,8 @@ class ExportCommand : public Subcommand {
     command.add_option("MENU", menu_, "the menu (its extension becomes .MNU; found in the menu directory)")
         ->type_name("MENU")
         ->required();
+    command.add_option("-o,--output", output_, "write the document to FILE, atomically (- is standard output)")
+        ->type_name("FILE");
   }
 
   int Run(Installation& installation, Streams streams) override {
@@ -38,18 +40,29 @@ class ExportCommand : public Subcommand {
     for (const MenuDamage& damage : InspectMenuBytes(menu->bytes, menu->fileSize))
       streams.err << "kestrel export: " << shown << ": " << TerminalText(damage.text) << "\n";
     if (menu->bytes.size() < kRecordSize) return kExitFindings;
-    streams.out << MenuToToml(DecodeRecords(menu->bytes), LastComponent(menu->hostPath));
+    const std::string document = MenuToToml(DecodeRecords(menu->bytes), LastComponent(menu->hostPath));
+    if (output_.empty() || output_ == "-") {
+      streams.out << document;
+      return kExitDone;
+    }
+    Dos& dos = installation.dos;
+    (void)dos.SetCurrentDirectory(installation.startDirectory);
+    if (auto written = dos.WriteFileAtomic(output_, document); !written) {
+      streams.err << "kestrel export: " << TerminalText(written.error()) << "\n";
+      return kExitCannotRun;
+    }
     return kExitDone;
   }
 
  private:
-  std::string menu_;
+  std::string menu_, output_;
 };
 
 class ImportCommand : public Subcommand {
  public:
   void Define(CLI::App& command) override {
-    command.add_option("FILE", document_, "the TOML document (as kestrel export writes them)")
+    command.add_option("FILE", document_,
+                       "the TOML document (as export writes them): a file, a FIFO, or - for standard input")
         ->type_name("FILE.toml")
         ->required();
     command.add_option("MENU", menu_, "the menu file to write (its extension becomes .MNU; in the menu directory)")
@@ -60,17 +73,21 @@ class ImportCommand : public Subcommand {
   int Run(Installation& installation, Streams streams) override {
     Dos& dos = installation.dos;
     (void)dos.SetCurrentDirectory(installation.startDirectory);
-    auto text = dos.ReadFile(document_, kTomlBytesMost + 1);
+    // Named on the command line, a pipe is the user's choice: it is read.
+    const bool standardInput = document_ == "-";
+    auto text =
+        standardInput ? ReadStandardInput(kTomlBytesMost + 1) : dos.ReadFileOrFifo(document_, kTomlBytesMost + 1);
     if (!text) {
       streams.err << "kestrel import: " << TerminalText(text.error()) << "\n";
       return kExitCannotRun;
     }
     if (text->size() > kTomlBytesMost) {
-      streams.err << "kestrel import: " << HostTextAsUtf8(document_)
+      streams.err << "kestrel import: " << (standardInput ? "standard input" : HostTextAsUtf8(document_))
                   << " is larger than any menu's document; nothing was written\n";
       return kExitFindings;
     }
-    auto records = MenuFromToml(*text, document_);
+    // Named as compilers name it.
+    auto records = MenuFromToml(*text, standardInput ? "<stdin>" : document_);
     if (!records) {
       // It names the document, and may quote its keys and values.
       streams.err << "kestrel import: " << HostTextAsUtf8(records.error()) << "; nothing was written\n";

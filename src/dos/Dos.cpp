@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,6 +154,31 @@ Result<Fd> OpenRegularFile(std::string_view given, const std::string& host) {
   const int flags = ::fcntl(fd.Get(), F_GETFL);
   if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
   return fd;
+}
+
+// Reads `fd` as a stream, up to `maxBytes`: waits for data before each read,
+// so that a FIFO opened without waiting is read once its writer comes (until
+// one has come, a read would see its end) and a descriptor left non-blocking
+// by whoever handed it over is read as any other.
+Result<std::string> ReadStream(int fd, std::size_t maxBytes, std::string_view given, const std::string& host) {
+  std::string bytes;
+  char buffer[65536];
+  while (bytes.size() < maxBytes) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      return Failure("cannot read", given, host, ErrnoText(errno));
+    }
+    const std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
+    const ssize_t got = ::read(fd, buffer, want);
+    if (got < 0) {
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+      return Failure("cannot read", given, host, ErrnoText(errno));
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
 }
 
 FileStamp StampOf(const struct stat& st) {
@@ -317,6 +343,25 @@ Result<OpenedFile> Dos::Open(std::string_view path) const {
   auto opened = OpenRegularFile(path, *host);
   if (!opened) return Error{opened.error()};
   return OpenedFile(opened->Release(), std::string(path), std::move(*host));
+}
+
+Result<std::string> Dos::ReadFileOrFifo(std::string_view path, std::size_t maxBytes) const {
+  auto host = Resolve(path);
+  if (!host) return Error{host.error()};
+  struct stat st;
+  if (::stat(host->c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) {
+    auto opened = OpenRegularFile(path, *host);
+    if (!opened) return Error{opened.error()};
+    return OpenedFile(opened->Release(), std::string(path), std::move(*host)).Read(maxBytes);
+  }
+  // Opened without waiting for a writer, and looked at again: only a FIFO
+  // (or a file swapped in for it) is read.
+  Fd fd(::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.Valid()) return Failure("cannot open", path, *host, ErrnoText(errno));
+  if (::fstat(fd.Get(), &st) != 0) return Failure("cannot read", path, *host, ErrnoText(errno));
+  if (!S_ISFIFO(st.st_mode) && !S_ISREG(st.st_mode))
+    return Failure("cannot read", path, *host, "it is " + KindOf(st.st_mode));
+  return ReadStream(fd.Get(), maxBytes, path, *host);
 }
 
 OpenedFile::OpenedFile(int fd, std::string given, std::string host)
@@ -635,5 +680,11 @@ Result<void> Dos::AppendLines(std::string_view path, const std::vector<std::stri
   if (int error = fd.Close()) return Failure("cannot write", path, *host, ErrnoText(error));
   return Ok();
 }
+
+Result<std::string> ReadStandardInput(std::size_t maxBytes) {
+  return ReadStream(STDIN_FILENO, maxBytes, "standard input", "");
+}
+
+bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace kestrel

@@ -203,6 +203,12 @@ class Dos {
   // Opens a regular file for reading (what CheckReadable checks), to be read
   // later without finding its name again.
   Result<OpenedFile> Open(std::string_view path) const;
+  // The same for a file the user named (on a command line): a regular file,
+  // or a FIFO (a named pipe, a shell's <(command)), which is the user's own
+  // choice and is waited on. A FIFO is read as its writers give it, to its
+  // end or to `maxBytes`; the open itself never waits. What is neither (a
+  // device, a socket, a directory) is refused as ReadFile refuses it.
+  Result<std::string> ReadFileOrFifo(std::string_view path, std::size_t maxBytes) const;
 
   // Writes a temporary file beside the target, flushes it to the disk and
   // renames it over the target, so that a failure at any step leaves the old
@@ -257,5 +263,13 @@ class Dos {
 // the start. A signal that was ignored already stays so; otherwise the
 // programs started from here get its default action back.
 void IgnoreFileSizeSignal();
+
+// Standard input as it comes (a pipe, a file, a terminal), to its end or to
+// `maxBytes`, as Dos::ReadFileOrFifo reads a FIFO; messages call it
+// "standard input".
+Result<std::string> ReadStandardInput(std::size_t maxBytes);
+
+// Whether standard output is a terminal (colour is then a choice to make).
+bool StandardOutputIsTerminal();
 
 }  // namespace kestrel

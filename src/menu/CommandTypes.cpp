@@ -209,6 +209,10 @@ const std::string& TypeName(CommandType code) {
   return code < kCatalogueTypes ? names[code] : Blanks();
 }
 
+std::string_view CatalogueName(CommandType code) {
+  return code < kCatalogueTypes ? kCatalogue[code].name : std::string_view();
+}
+
 int TypePromptIndex(CommandType code) { return code < kCatalogueTypes ? kCatalogue[code].prompt : kNoData; }
 
 const std::string& DataPromptText(int prompt) {

@@ -34,6 +34,9 @@ enum DataPrompt : int {
 // The type's 23-character name for the command list; 23 blanks for codes
 // 46 and above (an empty slot, or a code no catalogue entry has).
 const std::string& TypeName(CommandType code);
+// The same without the blanks that fill it: empty for a code without a name
+// (43, and 46 and above).
+std::string_view CatalogueName(CommandType code);
 // The number of the type's data prompt, 0 when it takes no data (and for
 // every code from 46 up).
 int TypePromptIndex(CommandType code);

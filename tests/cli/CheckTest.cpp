@@ -259,6 +259,90 @@ TEST_F(CheckStatus, ADisplayFileThatIsThereButIsNoFileIsNamedAsWhatItIs) {
                   "1 menu checked: 5 errors, 0 warnings\n");
 }
 
+// As a linter: --quiet, --warnings-as-errors, and colours as compilers
+// write them where standard output is a terminal.
+class CheckAsLinter : public CliFixture {
+ protected:
+  CheckAsLinter() {
+    Menu("TOP.MNU", {FixtureCommand(kGoto, "MAIN", 'M')});
+    Menu("MAIN.MNU", {FixtureCommand(kGoto, "TOP", 'T')});
+    Menu("LONELY.MNU", {});  // a warning
+  }
+  const std::string warning = "../QBBS/MENUS/LONELY.MNU:0: warning: no chain of links from TOP.MNU reaches this menu\n";
+};
+
+TEST_F(CheckAsLinter, QuietLeavesOutTheCountsAndWarningsCanFail) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"check"}, kExitDone, warning + "3 menus checked: 0 errors, 1 warning\n"},
+      {{"check", "--quiet"}, kExitDone, warning},
+      {{"check", "-q", "--warnings-as-errors"}, kExitFindings, warning},
+      {{"check", "--warnings-as-errors", "TOP"}, kExitDone, "1 menu checked: 0 errors, 0 warnings\n"},
+      {{"check", "--quiet", "TOP", "MAIN"}, kExitDone, ""},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.back() << "\n" << run.err;
+    EXPECT_EQ(run.out, c.out) << c.args.back();
+  }
+  // JSON is whole whatever --quiet says, and its status is the same.
+  const CliRun json = Run({"check", "--quiet", "--warnings-as-errors", "--format", "json", "LONELY"});
+  EXPECT_EQ(json.status, kExitFindings);
+  EXPECT_NE(json.out.find("\"warnings\": 1,"), std::string::npos) << json.out;
+
+  // An error fails with or without the option.
+  Menu("MAIN.MNU", {FixtureCommand(kGoto, "NOWHERE", 'T')});
+  EXPECT_EQ(Run({"check", "--quiet"}).status, kExitFindings);
+}
+
+TEST_F(CheckAsLinter, ColoursOnATerminalUnlessNoColorOrTheOptionSays) {
+  Menu("MAIN.MNU", {FixtureCommand(kGoto, "TOPP", 'T')});
+  const std::string plain = Run({"check"}).out;
+  const std::string colored =
+      "\x1b[1m../QBBS/MENUS/LONELY.MNU:0:\x1b[0m \x1b[1;35mwarning:\x1b[0m no chain of links from TOP.MNU reaches "
+      "this menu\n"
+      "\x1b[1m../QBBS/MENUS/MAIN.MNU:1:\x1b[0m \x1b[1;31merror:\x1b[0m Goto New Menu leads to TOPP.MNU, which is "
+      "not in the menu directory; did you mean TOP?\n"
+      "3 menus checked: 1 error, 1 warning\n";
+  struct Case {
+    bool terminal;
+    std::map<std::string, std::string> environment;
+    std::string option;  // --color=...
+    bool colors;
+  };
+  const Case cases[] = {
+      {true, {}, "", true},
+      {false, {}, "", false},
+      {true, {{"NO_COLOR", "1"}}, "", false},
+      {true, {{"NO_COLOR", ""}}, "", true},  // set but empty: no request
+      {true, {{"TERM", "dumb"}}, "", false},
+      {true, {{"TERM", "xterm-256color"}}, "--color=auto", true},
+      {true, {}, "--color=never", false},
+      {false, {{"NO_COLOR", "1"}}, "--color=always", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.terminal ? "terminal " : "pipe ") + c.option);
+    outputIsTerminal = c.terminal;
+    environment = c.environment;
+    std::vector<std::string> args = {"check"};
+    if (!c.option.empty()) args.push_back(c.option);
+    const CliRun run = Run(args);
+    EXPECT_EQ(run.status, kExitFindings);
+    EXPECT_EQ(run.out, c.colors ? colored : plain);
+  }
+  // JSON never: it is read by programs.
+  outputIsTerminal = true;
+  environment.clear();
+  EXPECT_EQ(Run({"check", "--format", "json"}).out.find('\x1b'), std::string::npos);
+  const CliRun wrong = Run({"check", "--color=sometimes"});
+  EXPECT_EQ(wrong.status, kExitCannotRun);
+  EXPECT_EQ(wrong.err.rfind("kestrel check: --color: sometimes not in {auto,always,never}\n", 0), 0u) << wrong.err;
+}
+
 TEST(NearestName, OnlyNamesNearEnoughAreSuggested) {
   const std::vector<std::string> names = {"FILES", "FILM", "MAIN", "MESSAGE", "TOP"};
   struct Case {

@@ -6,6 +6,7 @@
 // Menus and screens are the test's own.
 #pragma once
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct CliRun {
 class CliFixture : public ::testing::Test {
  protected:
   TempDir dir;
+  // What the runs see: the environment's variables, and whether standard
+  // output is a terminal.
+  std::map<std::string, std::string> environment;
+  bool outputIsTerminal = false;
 
   CliFixture() {
     SetupConfig setup;
@@ -53,10 +58,11 @@ class CliFixture : public ::testing::Test {
   CliRun RunAsGiven(const std::vector<std::string>& args) const {
     std::ostringstream out, err;
     CliRun run;
-    run.status = RunSubcommand(args, SubcommandStart{StartDirectory(), [](const std::string&) {
-                                                         return std::optional<std::string>();
-                                                       }},
-                               Streams{out, err});
+    const auto lookup = [this](const std::string& name) {
+      const auto found = environment.find(name);
+      return found == environment.end() ? std::optional<std::string>() : found->second;
+    };
+    run.status = RunSubcommand(args, SubcommandStart{StartDirectory(), lookup, outputIsTerminal}, Streams{out, err});
     run.out = out.str();
     run.err = err.str();
     return run;

@@ -1,10 +1,12 @@
 #include "cli/MenuToml.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/DemoInstallation.h"
 #include "cli/CliFixture.h"
 #include "menu/CommandTypes.h"
+#include "support/PipeWriter.h"
 
 namespace kestrel::test {
 namespace {
@@ -65,6 +67,83 @@ TEST(MenuToml, EveryFieldOfTheFormatComesBack) {
   EXPECT_NE(toml.find("hot_key = 0\n"), std::string::npos);
   EXPECT_NE(toml.find("key_byte = 1  # automatic"), std::string::npos);
   EXPECT_NE(toml.find("hot_key = \"é\""), std::string::npos);
+  // Colours by name; the bytes past the colours by number.
+  EXPECT_NE(toml.find("prompt_color = [\"black\", \"light grey\"]\n"), std::string::npos);
+  EXPECT_NE(toml.find("highlight_color = [\"white\", \"light grey\"]\n"), std::string::npos);
+  EXPECT_NE(toml.find("color = [\"light red\", \"red\"]\n"), std::string::npos);  // 12 on 4
+  EXPECT_NE(toml.find("color = [20, 9]\n"), std::string::npos);
+  EXPECT_NE(toml.find("color = [255, \"blue\"]\n"), std::string::npos);
+}
+
+TEST(MenuToml, ColoursAndTypesAreTakenByNameIgnoringCase) {
+  auto read = MenuFromToml(R"(
+[header]
+prompt_color = ["Light Cyan", "BLUE"]
+highlight_color = [15, "red"]
+
+[[command]]
+type = "display .asc/.ans FILE"
+color = ["yellow", 1]
+
+[[command]]
+type = "Vertion Information"
+color = [20, "light grey"]
+)",
+                           "names.toml");
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->header.promptForeground, 11);
+  EXPECT_EQ(read->header.promptBackground, 1);
+  EXPECT_EQ(read->header.highlightForeground, 15);
+  EXPECT_EQ(read->header.highlightBackground, 4);
+  ASSERT_EQ(read->commands.size(), 2u);
+  EXPECT_EQ(read->commands[0].type, 5);
+  EXPECT_EQ(read->commands[0].foreground, 14);
+  EXPECT_EQ(read->commands[0].background, 1);
+  EXPECT_EQ(read->commands[1].type, 8);
+  EXPECT_EQ(read->commands[1].foreground, 20);
+  EXPECT_EQ(read->commands[1].background, 7);
+
+  // Every name the writer gives is taken back as its number.
+  for (int f = 0; f < 16; ++f) {
+    for (int b = 0; b < 8; ++b) {
+      MenuRecords records;
+      MenuCommand c;
+      c.type = 0;
+      c.foreground = static_cast<std::uint8_t>(f);
+      c.background = static_cast<std::uint8_t>(b);
+      records.commands.push_back(c);
+      const std::string toml = MenuToToml(records, "C.MNU");
+      EXPECT_EQ(toml.find("color = [" + std::to_string(f)), std::string::npos) << toml;
+      auto back = MenuFromToml(toml, "c.toml");
+      ASSERT_TRUE(back.ok()) << back.error();
+      EXPECT_EQ(back->commands[0].foreground, f);
+      EXPECT_EQ(back->commands[0].background, b);
+    }
+  }
+}
+
+// A command put in changes no line of the others: the diff of the two
+// exports is that command's lines alone.
+TEST(MenuToml, ACommandPutInChangesOnlyItsOwnLines) {
+  MenuRecords records = Unusual();
+  records.commands.resize(10);
+  const std::string before = MenuToToml(records, "ODD.MNU");
+  MenuCommand added;
+  added.type = 1;
+  added.data = "NEW";
+  added.hotKey = 'N';
+  added.displayText = "  ^N^ew";
+  records.commands.insert(records.commands.begin() + 4, added);
+  const std::string after = MenuToToml(records, "ODD.MNU");
+
+  // The fifth [[command]] and what follows it up to the sixth.
+  std::size_t at = 0;
+  for (int i = 0; i < 5; ++i) at = after.find("\n[[command]]", at + 1);
+  const std::size_t end = after.find("\n[[command]]", at + 1);
+  const std::string block = after.substr(at, end - at);
+  EXPECT_EQ(block.rfind("\n[[command]]\ntype = 1  # Goto New Menu\n", 0), 0u) << block;
+  EXPECT_NE(block.find("data = \"NEW\""), std::string::npos) << block;
+  EXPECT_EQ(after, before.substr(0, at) + block + before.substr(at));
 }
 
 TEST(MenuToml, AHandWrittenDocumentTakesNamesAndDefaults) {
@@ -104,7 +183,25 @@ TEST(MenuToml, WrongFieldsAreRefusedWithFileLineAndWhat) {
   const Case cases[] = {
       {"[[command]]\ntype = 99\n", "m.toml:2: command 1: type 99 is unknown (the types are 0..45, and 52 for an empty slot)"},
       {"[[command]]\ntype = 47\n", "m.toml:2: command 1: type 47 is unknown (the types are 0..45, and 52 for an empty slot)"},
-      {"[[command]]\ntype = \"Goto Nowhere\"\n", "m.toml:2: command 1: there is no command type named \"Goto Nowhere\""},
+      {"[[command]]\ntype = \"Goto Nowhere\"\n",
+       "m.toml:2: command 1: there is no command type named \"Goto Nowhere\"; did you mean \"Goto New Menu\" or "
+       "\"Clear Gosub and Goto\"?"},
+      {"[[command]]\ntype = \"Display ANSI/ASCII File\"\n",
+       "m.toml:2: command 1: there is no command type named \"Display ANSI/ASCII File\"; did you mean \"Display "
+       ".ASC/.ANS File\"?"},
+      {"[[command]]\ntype = \"Frobnicate\"\n", "m.toml:2: command 1: there is no command type named \"Frobnicate\""},
+      {cmd + "color = [\"light gray\", \"black\"]\n",
+       "m.toml:3: command 1: the foreground \"light gray\" is no colour; did you mean \"light grey\"?"},
+      {cmd + "color = [\"white\", \"yellow\"]\n",
+       "m.toml:3: command 1: the background \"yellow\" is no background: the backgrounds are \"black\", \"blue\", "
+       "\"green\", \"cyan\", \"red\", \"magenta\", \"brown\" and \"light grey\""},
+      {cmd + "color = [\"purple\", \"black\"]\n",
+       "m.toml:3: command 1: the foreground \"purple\" is no colour: the names are \"black\", \"blue\", \"green\", "
+       "\"cyan\", \"red\", \"magenta\", \"brown\", \"light grey\", \"dark grey\", \"light blue\", \"light green\", "
+       "\"light cyan\", \"light red\", \"light magenta\", \"yellow\" and \"white\", or give a number"},
+      {cmd + "color = [true, 0]\n", "m.toml:3: command 1: the foreground must be a colour's name or a number"},
+      {"[header]\nprompt_color = [\"white\", \"bleu\"]\n",
+       "m.toml:2: header: the background \"bleu\" is no colour; did you mean \"blue\"?"},
       {"[[command]]\ndata = \"MAIN\"\n", "m.toml:1: command 1: it has no type"},
       {cmd + "security = 40000\n", "m.toml:3: command 1: the security 40000 is outside -32768..32767"},
       {cmd + "security = \"10\"\n", "m.toml:3: command 1: the security must be a whole number"},
@@ -247,6 +344,84 @@ TEST_F(Transfer, ARefusedDocumentWritesNothing) {
   EXPECT_EQ(tiny.out, "");
   EXPECT_EQ(tiny.err, "kestrel export: ../QBBS/MENUS/TINY.MNU: the file is not a menu: it is shorter than one record "
                       "(4 bytes of 167); the editor opens it as an empty menu\n");
+}
+
+// As in `kestrel export TOP | sed ... | kestrel import - TOP`, or a FIFO
+// named on the command line: the document comes as the writer gives it.
+TEST_F(Transfer, ImportReadsStandardInputAndNamedPipes) {
+  Menu("TOP.MNU", {FixtureCommand(1, "MAIN", 'M', "^M^ain"), FixtureCommand(0, "", ' ', "text only")});
+  const std::string original = dir.Read("QBBS/MENUS/TOP.MNU");
+  const std::string exported = Run({"export", "top"}).out;
+  std::string edited = exported;
+  edited.replace(edited.find("\"MAIN\""), 6, "\"MIAN\"");
+  {
+    PipeWriter writer = PipeWriter::ToStandardInput(edited);
+    const CliRun run = Run({"import", "-", "TOP"});
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    EXPECT_EQ(run.out, "wrote ../QBBS/MENUS/TOP.MNU: the header and 2 commands\n");
+  }
+  EXPECT_NE(dir.Read("QBBS/MENUS/TOP.MNU").find("MIAN"), std::string::npos);
+
+  ASSERT_EQ(::mkfifo(dir.Path("KESTREL/menu.fifo").c_str(), 0600), 0);
+  {
+    PipeWriter writer = PipeWriter::ToFifo(dir.Path("KESTREL/menu.fifo"), exported);
+    const CliRun run = Run({"import", "menu.fifo", "COPY"});
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+  }
+  EXPECT_EQ(dir.Read("QBBS/MENUS/COPY.MNU"), original);
+
+  // Standard input is named as compilers name it; what is past the bound is
+  // not read to its end, and nothing is written.
+  const std::string before = dir.Read("QBBS/MENUS/TOP.MNU");
+  struct Case {
+    std::string document;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"[[command]]\ntype = 1\nsecurity = 99999\n", kExitFindings,
+       "kestrel import: <stdin>:3: command 1: the security 99999 is outside -32768..32767; nothing was written\n"},
+      {exported + "# " + std::string(3 << 20, 'x') + "\n", kExitFindings,
+       "kestrel import: standard input is larger than any menu's document; nothing was written\n"},
+  };
+  for (const Case& c : cases) {
+    PipeWriter writer = PipeWriter::ToStandardInput(c.document);
+    const CliRun run = Run({"import", "-", "TOP"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(dir.Read("QBBS/MENUS/TOP.MNU"), before);
+
+  // A device is no document, named on the command line or not.
+  ASSERT_EQ(::symlink("/dev/zero", dir.Path("KESTREL/zero.toml").c_str()), 0);
+  const CliRun device = Run({"import", "zero.toml", "TOP"});
+  EXPECT_EQ(device.status, kExitCannotRun);
+  EXPECT_EQ(device.err, "kestrel import: cannot read zero.toml: it is a character device, not a regular file\n");
+}
+
+TEST_F(Transfer, ExportToAFileWritesItWholeOrNotAtAll) {
+  Menu("TOP.MNU", {FixtureCommand(1, "MAIN", 'M', "^M^ain")});
+  const std::string document = Run({"export", "top"}).out;
+  CliRun run = Run({"export", "top", "-o", "top.toml"});
+  ASSERT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.Read("KESTREL/top.toml"), document);
+  dir.File("KESTREL/top.toml", "older");
+  EXPECT_EQ(Run({"export", "--output=top.toml", "top"}).status, kExitDone);
+  EXPECT_EQ(dir.Read("KESTREL/top.toml"), document);
+  EXPECT_EQ(Run({"export", "top", "--output", "-"}).out, document);
+
+  // A file that cannot be written keeps what it held; no temporary file is left.
+  dir.File("KESTREL/kept.toml", "kept");
+  ASSERT_EQ(::chmod(dir.Path("KESTREL/kept.toml").c_str(), 0444), 0);
+  run = Run({"export", "top", "-o", "kept.toml"});
+  EXPECT_EQ(run.status, kExitCannotRun);
+  EXPECT_EQ(run.err, "kestrel export: kept.toml is read-only\n");
+  EXPECT_EQ(dir.Read("KESTREL/kept.toml"), "kept");
+  run = Run({"export", "top", "-o", "gone/top.toml"});
+  EXPECT_EQ(run.status, kExitCannotRun);
+  EXPECT_EQ(run.err.rfind("kestrel export: cannot write gone/top.toml: ", 0), 0u) << run.err;
+  EXPECT_EQ(dir.Names("KESTREL"), (std::vector<std::string>{"KESTREL.CTL", "kept.toml", "top.toml"}));
 }
 
 TEST_F(Transfer, ADocumentTooDeepForTheParserIsRefusedWithItsLine) {

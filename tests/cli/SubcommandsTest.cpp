@@ -135,12 +135,20 @@ TEST_F(Subcommands, OptionNamesAreThoseOfTheHelp) {
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
               (std::vector<std::string>{"--drive", "--menus", "--text"}));
     const std::string help = Run({entry.name, "--help"}).out;
-    for (const std::string& name : names) EXPECT_NE(help.find("  " + name + " "), std::string::npos) << name;
+    // "  --format FORMAT", or a short and a long name together: "  -q,--quiet".
+    for (const std::string& name : names) {
+      const bool shown = help.find("  " + name + " ") != std::string::npos ||
+                         help.find("  " + name + ",") != std::string::npos ||
+                         help.find("," + name + " ") != std::string::npos;
+      EXPECT_TRUE(shown) << name << "\n" << help;
+    }
     byName[entry.name] = std::vector<std::string>(names.begin() + 3, names.end());
   }
-  EXPECT_EQ(byName["check"], std::vector<std::string>{"--format"});
+  EXPECT_EQ(byName["check"],
+            (std::vector<std::string>{"--format", "--quiet", "-q", "--warnings-as-errors", "--color"}));
   EXPECT_EQ(byName["graph"], std::vector<std::string>{"--level"});
   EXPECT_EQ(byName["dump"], std::vector<std::string>{"--cp437"});
+  EXPECT_EQ(byName["export"], (std::vector<std::string>{"--output", "-o"}));
   EXPECT_EQ(byName["import"], std::vector<std::string>{});
   EXPECT_EQ(byName["refs"], std::vector<std::string>{"--format"});
   EXPECT_EQ(byName["mv"], (std::vector<std::string>{"--dry-run", "--with-screens"}));

@@ -16,6 +16,7 @@
 #include "dos/DosPath.h"
 #include "dos/HostNames.h"
 #include "dos/Printer.h"
+#include "support/PipeWriter.h"
 #include "support/TempDir.h"
 #include "support/WithoutOverride.h"
 
@@ -23,6 +24,7 @@ namespace kestrel {
 namespace {
 
 using test::InChildWithoutOverride;
+using test::PipeWriter;
 using test::TempDir;
 using Names = std::vector<std::string>;
 
@@ -590,6 +592,52 @@ TEST_F(DosTest, OnlyRegularFilesAreReadAndNothingWaits) {
     ASSERT_FALSE(lines) << c.path;
     EXPECT_EQ(lines.error(), c.message);
   }
+}
+
+// What the user names on a command line may be a pipe: it is waited on and
+// read as its writer gives it, up to the bound; devices are still refused.
+TEST_F(DosTest, AFifoOrStandardInputIsReadAsItsWriterGivesIt) {
+  std::string document;
+  for (int i = 0; i < 20000; ++i) document += "line " + std::to_string(i) + "\n";  // more than a pipe holds
+  const std::string fifo = At("bbs/QBBS/DOC.FIFO");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    // The writer opens the FIFO only after the read began.
+    PipeWriter writer = PipeWriter::ToFifo(fifo, document);
+    auto read = dos.ReadFileOrFifo("doc.fifo", Dos::kWholeFile);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, document);
+  }
+  {
+    PipeWriter writer = PipeWriter::ToFifo(fifo, document);
+    auto start = dos.ReadFileOrFifo("DOC.FIFO", 1001);
+    ASSERT_TRUE(start) << start.error();
+    EXPECT_EQ(*start, document.substr(0, 1001));
+  }
+  for (bool nonBlocking : {false, true}) {
+    PipeWriter writer = PipeWriter::ToStandardInput(document, nonBlocking);
+    auto read = ReadStandardInput(document.size() + 1);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, document) << "non-blocking " << nonBlocking;
+  }
+  {
+    PipeWriter writer = PipeWriter::ToStandardInput(document);
+    auto start = ReadStandardInput(100);
+    ASSERT_TRUE(start) << start.error();
+    EXPECT_EQ(*start, document.substr(0, 100));
+  }
+
+  // A regular file is read as ReadFile reads it; what is neither is refused the same way.
+  auto file = dos.ReadFileOrFifo("MENUS\\TOP.MNU", 3);
+  ASSERT_TRUE(file) << file.error();
+  EXPECT_EQ(*file, "top");
+  ASSERT_EQ(::symlink("/dev/zero", At("bbs/QBBS/ZERO").c_str()), 0);
+  for (const char* refused : {"ZERO", "MENUS\\ART", "MENUS\\NONE.TXT"}) {
+    auto read = dos.ReadFileOrFifo(refused, 100);
+    ASSERT_FALSE(read) << refused;
+    EXPECT_EQ(read.error(), dos.ReadFile(refused, 100).error());
+  }
+  EXPECT_EQ(dos.ReadFileOrFifo("ZERO", 100).error(), "cannot read ZERO: it is a character device, not a regular file");
 }
 
 TEST_F(DosTest, SavingNeverReplacesADevice) {

@@ -4,7 +4,10 @@
 # TOP.MNU's bytes is reported as a compiler would, with the nearest name and
 # exit status 1; the graph with that link is accepted by Graphviz's dot and
 # holds the menus, the red node and the edges; every demo menu goes through
-# export and import unchanged; the editor's --help lists the subcommands;
+# export and import unchanged, also through pipes: a shell pipeline into
+# `import -`, a FIFO, a process substitution; export -o writes the file;
+# check as a linter (--quiet, --warnings-as-errors, colours on a terminal
+# unless NO_COLOR says no); the editor's --help lists the subcommands;
 # the shared options before a subcommand, "help COMMAND", a mistyped
 # subcommand, and help that fits 80 columns.
 #   subcommands.sh KESTREL
@@ -44,6 +47,21 @@ $expected"
 [ -r "../QBBS/MENUS/TOP.MNU" ] || fail "the file named in the finding does not open from here"
 k check --format json | grep -q '"suggestion": "MAIN"' || fail "the JSON has no suggestion"
 
+# As a linter: the findings alone; a warning that fails; colours as
+# compilers write them, on a terminal (script gives the run one) unless
+# NO_COLOR holds something.
+out="$(k check --quiet)"; status=$?
+[ "$status" = 1 ] && [ "$out" = "$(head -2 <<<"$expected")" ] || fail "check --quiet said (status $status): $out"
+k check --quiet MAIN > /dev/null || fail "a warning alone failed check"
+k check --quiet --warnings-as-errors MAIN > /dev/null && fail "a warning passed check --warnings-as-errors"
+on_terminal() { script -qec "$(printf '%q ' env "$@" "$kestrel" check --drive "C=$drive")" /dev/null; }
+red=$'\e[1;31merror:\e[0m'
+on_terminal -u NO_COLOR TERM=xterm | grep -qF "$red" || fail "check on a terminal is not coloured: $(on_terminal -u NO_COLOR TERM=xterm | cat -v)"
+on_terminal NO_COLOR= TERM=xterm | grep -qF "$red" || fail "an empty NO_COLOR took the colours away"
+on_terminal NO_COLOR=1 TERM=xterm | grep -qF $'\e' && fail "check is coloured with NO_COLOR=1"
+k check | grep -qF $'\e' && fail "check into a pipe is coloured"
+k check --color=always | grep -qF "$red" || fail "check --color=always is not coloured"
+
 k graph > "$E2E_TMP/menus.dot" || fail "graph failed"
 dot -Tplain "$E2E_TMP/menus.dot" > "$E2E_TMP/menus.plain" || fail "dot refused the graph: $(cat "$E2E_TMP/menus.dot")"
 for want in 'node TOP ' 'node MAIN ' 'node FILES ' 'node MESSAGE ' 'node "missing:MIAN" ' \
@@ -71,6 +89,23 @@ case "$err" in
 esac
 [ "$(md5sum < ../QBBS/MENUS/FILES.MNU)" = "$before" ] || fail "a refused TOML changed the menu"
 
+# Pipes: the broken link mended in a pipeline that reads and writes TOP.MNU;
+# a FIFO and a process substitution named on import's command line.
+k export TOP | sed 's/"MIAN"/"MAIN"/' | k import - TOP > /dev/null || fail "export | sed | import - failed"
+out="$(k check)" || fail "the mended TOP.MNU does not check clean: $out"
+mkfifo "$E2E_TMP/menu.fifo"
+k export MAIN > "$E2E_TMP/menu.fifo" &
+k import "$E2E_TMP/menu.fifo" "$E2E_TMP/copies/FIFO" > /dev/null || fail "import from a FIFO failed"
+wait $! || fail "export into a FIFO failed"
+cmp -s ../QBBS/MENUS/MAIN.MNU "$E2E_TMP/copies/FIFO.MNU" || fail "MAIN did not come back through a FIFO"
+k import <(k export MESSAGE) "$E2E_TMP/copies/SUBST" > /dev/null || fail "import <(export) failed"
+cmp -s ../QBBS/MENUS/MESSAGE.MNU "$E2E_TMP/copies/SUBST.MNU" || fail "MESSAGE did not come back through <(...)"
+err="$(head -c 2000000 /dev/zero | k import - TOP 2>&1)"; status=$?
+[ "$status" = 1 ] && [ "$err" = "kestrel import: standard input is larger than any menu's document; nothing was written" ] ||
+  fail "2 MB on standard input gave status $status: $err"
+k export TOP -o "$E2E_TMP/written.toml" > "$E2E_TMP/written.out" || fail "export -o failed"
+[ ! -s "$E2E_TMP/written.out" ] && cmp -s "$E2E_TMP/written.toml" <(k export TOP) || fail "export -o wrote another document"
+
 # Output that cannot be written is a failure, never a success.
 for cmd in "export top" "dump top" "render top" "graph" "check"; do
   # shellcheck disable=SC2086
@@ -86,7 +121,8 @@ done
 # The options the editor shares go before the subcommand too, as git takes
 # -C; one of the editor alone there is refused.
 out="$("$kestrel" --drive "C=$drive" check 2>&1)"; status=$?
-[ "$status" = 1 ] && [ "$out" = "$(k check 2>&1)" ] || fail "--drive before check (status $status) said: $out"
+after="$(k check 2>&1)"; status_after=$?
+[ "$status" = "$status_after" ] && [ "$out" = "$after" ] || fail "--drive before check (status $status) said: $out"
 err="$("$kestrel" --drive "C=$drive" --printer /tmp/x check 2>&1)"; status=$?
 [ "$status" = 2 ] && [ "${err%%$'\n'*}" = "kestrel: check does not take --printer (an option of the editor)" ] ||
   fail "--printer before check ended with status $status: $err"

@@ -3,7 +3,8 @@
 // gives records a menu file can hold: at most 50 commands, known types,
 // strings within their fields, a highlight background within its low byte
 // (colours are bytes of the file, past 15 and 7 too). Such records
-// written out as TOML and read again come back the same.
+// written out as TOML (colours by name where they have one) and read again
+// come back the same, and written out again give the same text.
 #include <string>
 
 #include "FuzzSupport.h"
@@ -37,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckRecords(*read);
   const std::string bytes = EncodeRecords(*read);
   FUZZ_CHECK(bytes.size() == kRecordSize * (read->commands.size() + 1));
-  auto again = MenuFromToml(MenuToToml(*read, "IN.MNU"), "out.toml");
+  const std::string written = MenuToToml(*read, "IN.MNU");
+  auto again = MenuFromToml(written, "out.toml");
   FUZZ_CHECK(again.ok());
   FUZZ_CHECK(EncodeRecords(*again) == bytes);
+  FUZZ_CHECK(MenuToToml(*again, "IN.MNU") == written);
   return 0;
 }

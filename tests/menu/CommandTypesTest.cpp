@@ -15,8 +15,13 @@ std::string Padded(std::string name) {
 }
 
 TEST(CommandTypeCatalogue, NamesAreTwentyThreeCharactersWithBlanksPastTheCatalogue) {
-  for (int code = 0; code <= 255; ++code)
-    EXPECT_EQ(TypeName(static_cast<CommandType>(code)).size(), 23u) << "code " << code;
+  for (int code = 0; code <= 255; ++code) {
+    const auto type = static_cast<CommandType>(code);
+    EXPECT_EQ(TypeName(type).size(), 23u) << "code " << code;
+    // Without the blanks: the name itself, which ends in none.
+    EXPECT_EQ(Padded(std::string(CatalogueName(type))), TypeName(type)) << "code " << code;
+    EXPECT_FALSE(CatalogueName(type).ends_with(' ')) << "code " << code;
+  }
 
   EXPECT_EQ(TypeName(0), Padded("Text Line"));
   EXPECT_EQ(TypeName(8), Padded("Vertion Information"));
