@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
   if (cl.help) {
     std::cout << UsageText() << "\nSubcommands, which work without the screen (kestrel COMMAND --help):\n"
               << SubcommandsHelp() << "A menu named like a subcommand opens with kestrel -- NAME.\n"
-              << "\nKeys that terminals often keep for themselves:\n";
+              << "\nKeys beyond those of the PC program (which all work as they did there):\n"
+              << AddedKeysHelp() << "\nKeys that terminals often keep for themselves:\n";
     for (const auto& line : KeyAlternativesHelp()) std::cout << "  " << line << "\n";
     return AfterOutput(0);
   }

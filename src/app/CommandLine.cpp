@@ -4,6 +4,9 @@
 #include <array>
 #include <sstream>
 
+#include "commands/CommandList.h"
+#include "text/TextEditor.h"
+
 namespace kestrel {
 
 std::span<const EditorOptionRow> EditorOptions() {
@@ -87,6 +90,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return cl;
 }
 
+namespace {
+
+// `line` (a name and the blanks after it), then `text` beside it, cut at
+// the last blank that fits in 76 columns and going on at `column`.
+void AppendColumns(std::ostream& out, std::string line, std::string_view text, size_t column) {
+  constexpr size_t kWidth = 76;
+  while (line.size() + text.size() > kWidth) {
+    const size_t cut = text.rfind(' ', kWidth - line.size());
+    if (cut == std::string_view::npos || cut == 0) break;  // a word longer than the column
+    out << line << text.substr(0, cut) << "\n";
+    text.remove_prefix(cut + 1);
+    line.assign(column, ' ');
+  }
+  out << line << text << "\n";
+}
+
+}  // namespace
+
 std::string UsageText() {
   std::ostringstream out;
   out << "Usage: kestrel [options] [MENU]\n"
@@ -99,21 +120,34 @@ std::string UsageText() {
          "setup dialog first.\n"
          "\n"
          "Options:\n";
-  // The names in a column, what they do beside them, cut at the last blank
-  // that fits in 76 columns.
-  constexpr size_t kTextColumn = 20, kWidth = 76;
+  // The names in a column, what they do beside them.
+  constexpr size_t kTextColumn = 20;
   for (const EditorOptionRow& row : EditorOptions()) {
     std::string line = "  " + OptionNames(row);
     line.resize(std::max(kTextColumn, line.size() + 1), ' ');
-    std::string_view text = row.help;
-    while (line.size() + text.size() > kWidth) {
-      const size_t cut = text.rfind(' ', kWidth - line.size());
-      if (cut == std::string_view::npos || cut == 0) break;  // a word longer than the column
-      out << line << text.substr(0, cut) << "\n";
-      text.remove_prefix(cut + 1);
-      line.assign(kTextColumn, ' ');
+    AppendColumns(out, line, row.help, kTextColumn);
+  }
+  return out.str();
+}
+
+std::vector<AddedKeys> AddedKeyTables() {
+  return {{"In the command list", AddedListKeys()}, {"In the text editor", AddedEditorKeys()}};
+}
+
+std::string AddedKeysHelp() {
+  std::ostringstream out;
+  constexpr size_t kTextColumn = 30;
+  for (const AddedKeys& table : AddedKeyTables()) {
+    out << "  " << table.screen << ":\n";
+    for (const KeyHelp& row : table.keys) {
+      std::string line = "    " + std::string(row.keys) + "  ";
+      if (line.size() > kTextColumn) {  // keys too long for the column: what they do goes below
+        out << "    " << row.keys << "\n";
+        line.clear();
+      }
+      line.resize(kTextColumn, ' ');
+      AppendColumns(out, line, row.does, kTextColumn);
     }
-    out << line << text << "\n";
   }
   return out.str();
 }

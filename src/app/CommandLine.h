@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/Key.h"
+
 namespace kestrel {
 
 struct CommandLine {
@@ -39,5 +41,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The text of --help (the key alternatives come from the terminal layer).
 std::string UsageText();
+
+// The keys of the command list and the text editor beyond the PC program's,
+// screen by screen, from their key tables.
+struct AddedKeys {
+  std::string_view screen;  // "In the command list"
+  std::span<const KeyHelp> keys;
+};
+std::vector<AddedKeys> AddedKeyTables();
+// The same as lines of --help.
+std::string AddedKeysHelp();
 
 }  // namespace kestrel
