@@ -4,6 +4,7 @@
 //   subcommand  check  --drive --menus ...   (each subcommand and its options)
 //   keys        F1 .. F10  Alt-1 .. Alt-9, Alt-0   (the keys terminals keep, and what else gives them)
 //   note        An Alt key is Escape ...
+//   added       Alt-U or Alt-Backspace  undo ...  (the keys beyond the PC program's)
 // tests/packaging/manual.sh holds the built page to them.
 #include <iostream>
 
@@ -21,5 +22,7 @@ int main() {
   }
   for (const KeyAlternative& row : KeyAlternatives()) std::cout << "keys\t" << row.keys << "\t" << row.also << "\n";
   std::cout << "note\t" << kAltKeyNote << "\n";
+  for (const AddedKeys& table : AddedKeyTables())
+    for (const KeyHelp& row : table.keys) std::cout << "added\t" << row.keys << "\t" << row.does << "\n";
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "files/FileOperations.h"
 #include "menu/CommandTypes.h"
 #include "session/DocumentFiles.h"
+#include "session/DocumentHistory.h"
 #include "session/FileNameBox.h"
 #include "text/Simulation.h"
 #include "text/PromptLine.h"
@@ -111,6 +112,7 @@ bool App::StartUp(const std::optional<std::string>& menu) {
   s.mainMenu = BuildMainMenu();
   s.typePicker = BuildTypePicker();
   StartupDocument(s.doc);
+  StartHistory(s);
   SetColours(s.ui.screen, 15, 0);
   s.ui.screen.SetCursorShape(CursorShape::Hidden);
   s.ui.screen.SetWindow(TextScreen::kWhole);
@@ -144,7 +146,11 @@ void App::MainLoop() {
     command = command == code::kNone ? code::kEdit : ChooseCommand(s);
     s.doc.previousFileName = s.doc.fileName;
     const auto& table = DispatchTable();
+    // A command's change of the document (a replace walk, an import) is one
+    // step, from where the list stood before it.
+    const EditPlace before = ListPlace(s);
     if (auto handler = table.find(command); handler != table.end()) handler->second(s);
+    RecordChanges(s, before, ListPlace(s));
     if (s.endRequested) return;
     if (command == code::kQuit && QuitSequence()) return;
   }

@@ -3,6 +3,8 @@
 #include <array>
 #include <sstream>
 
+#include "commands/CommandList.h"
+#include "text/TextEditor.h"
 #include "ui/TextWrap.h"
 
 namespace kestrel {
@@ -122,6 +124,20 @@ std::string UsageText() {
          "Options:\n";
   for (const EditorOptionRow& row : EditorOptions())
     out << HelpItem(OptionNames(row), row.help, kOptionColumn, kHelpWidth);
+  return out.str();
+}
+
+std::vector<AddedKeys> AddedKeyTables() {
+  return {{"In the command list", AddedListKeys()}, {"In the text editor", AddedEditorKeys()}};
+}
+
+std::string AddedKeysHelp() {
+  std::ostringstream out;
+  constexpr size_t kKeyColumn = 30;
+  for (const AddedKeys& table : AddedKeyTables()) {
+    out << "  " << table.screen << ":\n";
+    for (const KeyHelp& row : table.keys) out << HelpItem("  " + std::string(row.keys), row.does, kKeyColumn, kHelpWidth);
+  }
   return out.str();
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/Key.h"
+
 namespace kestrel {
 
 struct CommandLine {
@@ -59,5 +61,15 @@ std::string UsageText();
 // No line of a help is longer than this: it fits a terminal of 80 columns
 // with room to spare.
 inline constexpr size_t kHelpWidth = 76;
+
+// The keys of the command list and the text editor beyond the PC program's,
+// screen by screen, from their key tables.
+struct AddedKeys {
+  std::string_view screen;  // "In the command list"
+  std::span<const KeyHelp> keys;
+};
+std::vector<AddedKeys> AddedKeyTables();
+// The same as lines of --help.
+std::string AddedKeysHelp();
 
 }  // namespace kestrel

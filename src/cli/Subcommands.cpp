@@ -182,6 +182,7 @@ std::string KestrelHelp() {
   out += WrapLines("The editor's options that a subcommand takes too (" + shared +
                        ") may also come before it. A menu named like a subcommand opens with kestrel -- NAME.\n",
                    kHelpWidth);
+  out += "\nKeys beyond those of the PC program (which all work as they did there):\n" + AddedKeysHelp();
   out += "\nKeys that terminals often keep for themselves:\n";
   for (const std::string& line : KeyAlternativesHelp()) out += "  " + line + "\n";
   return out;

@@ -8,6 +8,7 @@
 #include "commands/CommandList.h"
 #include "commands/FlagsMask.h"
 #include "screen/FieldEntry.h"
+#include "session/DocumentHistory.h"
 #include "session/FileNameBox.h"
 #include "ui/Dialogs.h"
 
@@ -18,30 +19,10 @@ constexpr Attr kWindowAttr = 0x1E;  // yellow on blue
 constexpr Attr kFieldAttr = 0x1F;   // white on blue
 constexpr int kMaxSecurity = 32000;
 
-WindowSpec ReplaceWindow(const Rect& rect, const char* title) {
-  WindowSpec box;
-  box.rect = rect;
-  box.insideAttr = box.frameAttr = box.titleAttr = kWindowAttr;
-  box.title = title;
-  box.frame = FrameStyle::Double;
-  return box;
-}
-
-// A text of up to 80 characters, 25 of them shown, edited from its start.
-FieldResult EditReplaceText(Ui& ui, int col, int row, const std::string& text) {
-  FieldOptions field;
-  field.col = col;
-  field.row = row;
-  field.maxLength = kDataMax;
-  field.width = 25;
-  field.promptAttr = field.fieldAttr = field.doneAttr = kFieldAttr;
-  field.cursorAtEnd = false;
-  return EditField(ui, field, text);
-}
-
 struct Question {
   int col, row;
   const char* prompt;
+  const char* change;  // the name of the walk's change, for undo
 };
 
 // The walk through commands 1..commandCount. `asks` says whether command i
@@ -63,7 +44,7 @@ void WalkCommands(Session& session, const Question& question, const std::functio
     RedrawListRows(session);
     const char answer = QuestionBox(session.ui, question.col, question.row, question.prompt, "YyNn\x1B");
     if (answer == 'Y' || answer == 'y') {
-      doc.saved = false;
+      MarkChanged(session, question.change);
       change(copy);
       doc.Command(i) = copy;
     }
@@ -76,6 +57,26 @@ void WalkCommands(Session& session, const Question& question, const std::functio
 }
 
 }  // namespace
+
+WindowSpec ReplaceWindow(const Rect& rect, const char* title) {
+  WindowSpec box;
+  box.rect = rect;
+  box.insideAttr = box.frameAttr = box.titleAttr = kWindowAttr;
+  box.title = title;
+  box.frame = FrameStyle::Double;
+  return box;
+}
+
+FieldResult EditReplaceText(Ui& ui, int col, int row, const std::string& text) {
+  FieldOptions field;
+  field.col = col;
+  field.row = row;
+  field.maxLength = kDataMax;
+  field.width = 25;
+  field.promptAttr = field.fieldAttr = field.doneAttr = kFieldAttr;
+  field.cursorAtEnd = false;
+  return EditField(ui, field, text);
+}
 
 std::string ReplaceFirst(std::string_view data, std::string_view search, std::string_view replacement,
                          bool caseSensitive) {
@@ -116,7 +117,7 @@ void ReplaceData(Session& session) {
 
   const ReplaceState& r = remembered;
   WalkCommands(
-      session, {35, 14, "Replace Data (Y/N/ESC) ?"},
+      session, {35, 14, "Replace Data (Y/N/ESC) ?", "data replace"},
       [&r](const MenuCommand& c) { return FindSubstring(r.searchText, c.data, r.caseSensitive) != 0; },
       [&r](MenuCommand& c) { c.data = ReplaceFirst(c.data, r.searchText, r.replacementText, r.caseSensitive); });
 }
@@ -135,7 +136,7 @@ void ReplaceFlags(Session& session) {
 
   const FlagSets given = *flags;
   WalkCommands(
-      session, {20, 14, "Replace Flags (Y/N/ESC) ?"}, [](const MenuCommand&) { return true; },
+      session, {20, 14, "Replace Flags (Y/N/ESC) ?", "flags replace"}, [](const MenuCommand&) { return true; },
       [given](MenuCommand& c) { c.SetFlags(given); });
 }
 
@@ -160,7 +161,7 @@ void ReplaceSecurity(Session& session) {
 
   const std::int16_t given = session.replace.securityValue;
   WalkCommands(
-      session, {12, 14, "Replace Security (Y/N/ESC) ?"}, [](const MenuCommand&) { return true; },
+      session, {12, 14, "Replace Security (Y/N/ESC) ?", "security replace"}, [](const MenuCommand&) { return true; },
       [given](MenuCommand& c) { c.security = given; });
 }
 

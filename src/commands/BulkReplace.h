@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/FieldEntry.h"
+#include "screen/Window.h"
 #include "session/Session.h"
 
 namespace kestrel {
@@ -16,6 +18,12 @@ namespace kestrel {
 void ReplaceData(Session& session);      // the first occurrence of a text in the data
 void ReplaceFlags(Session& session);     // the four flag sets from a template
 void ReplaceSecurity(Session& session);  // one security level
+
+// The replace windows' style: a window with the double frame, yellow on
+// blue, titled `title`; and a text of up to 80 characters edited in it
+// from its start, 25 shown, white on blue.
+WindowSpec ReplaceWindow(const Rect& rect, const char* title);
+FieldResult EditReplaceText(Ui& ui, int col, int row, const std::string& text);
 
 // `data` with the first `search` in it (upper case against upper case
 // unless `caseSensitive`) replaced by `replacement`, cut to 80 characters;

@@ -1,5 +1,6 @@
 // CommandList: the two layouts as data (header pieces, bar columns, bottom
-// line, cell columns), the row drawing, and the key loop of the list.
+// line, cell columns), the row drawing, the bottom line's notices, and the
+// key loop of the list over one table of key and action.
 #include "commands/CommandList.h"
 
 #include <array>
@@ -7,12 +8,15 @@
 
 #include "commands/CommandForm.h"
 #include "commands/FileEditors.h"
+#include "commands/ListEditing.h"
 #include "commands/MenuNavigation.h"
 #include "config/Configuration.h"
 #include "dos/HostNames.h"
 #include "menu/CommandTypes.h"
 #include "menu/MenuFile.h"
 #include "session/DocumentFiles.h"
+#include "session/DocumentHistory.h"
+#include "session/FileNameBox.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
 #include "ui/Pictures.h"
@@ -107,7 +111,7 @@ void InsertCommand(Session& session) {
   ListState& list = session.list;
   if (list.listCursor > doc.commandCount || doc.commandCount >= 49) return;
   if (!AskList(session, "Insert Command (Y/N)")) return;
-  doc.saved = false;
+  MarkChanged(session, "insert command " + std::to_string(list.listCursor));
   for (int j = doc.commandCount; j >= list.listCursor; --j) doc.Command(j + 1) = doc.Command(j);
   MenuCommand fresh;
   EmptySlot(fresh);
@@ -123,7 +127,7 @@ void EraseCommand(Session& session) {
   ListState& list = session.list;
   if (list.listCursor > doc.commandCount) return;
   if (!AskList(session, "Erase Command (Y/N)")) return;
-  doc.saved = false;
+  MarkChanged(session, "erase command " + std::to_string(list.listCursor));
   for (int j = list.listCursor; j < doc.commandCount; ++j) doc.Command(j) = doc.Command(j + 1);
   // The slot left behind is empty, so that no copy of the last command can
   // come back into the menu when more display lines than commands are written.
@@ -158,18 +162,45 @@ void WriteAndEnd(Session& session) {
   if (WriteMenu(session, session.doc.fileName, false)) RequestEnd(session);
 }
 
-// Return on the add row of a full menu: no 51st command.
-// A word on the bottom line (from column `col`, or centred) until the next
-// key, which is returned.
-Key SayOnBottomLine(Session& session, const std::string& text, int col = 0) {
-  TextScreen& s = session.ui.screen;
-  const Rect bottom{1, 25, 80, 25};
-  const auto saved = s.Save(bottom);
+// The file name as the bottom line shows it.
+std::string NameStatus(const Session& session) {
+  return " " + ShownName(session.doc.fileName).substr(0, 30) + " ";
+}
+
+// A notice's place on the bottom line and its text as shown there.
+struct PlacedNotice {
+  int col;
+  std::string shown;
+};
+
+// In the columns of the bottom line that the status texts leave free (the
+// first stretch, from the left, that holds it with a blank on each side,
+// else without them; a text too long for every stretch is cut to the
+// widest).
+PlacedNotice InFreeColumns(const Session& session, const std::string& text) {
+  const ListLayout& layout = LayoutOf(session.list);
+  const int helpEnd = layout.helpCol + static_cast<int>(kHelpStatus.size()) - 1;
+  const int nameEnd = layout.nameCol + static_cast<int>(NameStatus(session).size()) - 1;
+  struct Stretch {
+    int first, last;
+    int Width() const { return last - first + 1; }
+  };
+  const Stretch free[] = {{2, layout.helpCol - 1}, {helpEnd + 1, layout.nameCol - 1}, {nameEnd + 1, 80}};
+  const int length = static_cast<int>(text.size());
+  for (const Stretch& stretch : free)
+    if (stretch.Width() >= length + 2) return {stretch.first, " " + text + " "};
+  for (const Stretch& stretch : free)
+    if (stretch.Width() >= length) return {stretch.first, text};
+  const Stretch* widest = &free[0];
+  for (const Stretch& stretch : free)
+    if (stretch.Width() > widest->Width()) widest = &stretch;
+  return {widest->first, text.substr(0, static_cast<size_t>(widest->Width()))};
+}
+
+PlacedNotice PlaceNotice(const Session& session, const std::string& text, int where) {
+  if (where == kNoticeInFreeColumns) return InFreeColumns(session, text);
   const std::string shown = " " + text.substr(0, 76) + " ";
-  s.Write(col > 0 ? col : 1 + (80 - static_cast<int>(shown.size())) / 2, 25, shown, 0x0E);
-  const Key key = session.ui.console.ReadKey();
-  s.Restore(bottom, saved);
-  return key;
+  return {where > 0 ? where : 1 + (80 - static_cast<int>(shown.size())) / 2, shown};
 }
 
 // Said on the bottom line after the help text, until the next key.
@@ -179,13 +210,152 @@ void SayMenuFull(Session& session) {
   session.list.noticeCol = LayoutOf(session.list).helpCol + static_cast<int>(std::string_view(kHelpStatus).size());
 }
 
-// The next key of the list, after the notice left for it, if there is one.
+// The next key of the list, after the notice left for it, if there is one,
+// which stands on the bottom line until the key. The list tells Shift-Up
+// and Shift-Down from Up and Down.
 Key NextListKey(Session& session) {
-  if (session.list.notice.empty()) return session.ui.console.ReadKey();
-  const std::string notice = std::move(session.list.notice);
-  session.list.notice.clear();
-  const int col = std::exchange(session.list.noticeCol, 0);
-  return SayOnBottomLine(session, notice, col);
+  Console& console = session.ui.console;
+  if (session.list.notice.empty()) return console.ReadShiftedArrows();
+  const std::string notice = std::exchange(session.list.notice, std::string());
+  const int where = std::exchange(session.list.noticeCol, kNoticeCentred);
+  TextScreen& s = session.ui.screen;
+  const Rect bottom{1, 25, 80, 25};
+  const auto saved = s.Save(bottom);
+  const PlacedNotice placed = PlaceNotice(session, notice, where);
+  s.Write(placed.col, 25, placed.shown, 0x0E);
+  const Key key = console.ReadShiftedArrows();
+  s.Restore(bottom, saved);
+  return key;
+}
+
+// ---- The keys ----------------------------------------------------------
+
+// PgUp, PgDn, Home and End: the old cursor row drawn normal, the cursor
+// and the top row placed, the rows redrawn.
+void PageTo(Session& session, void (*place)(ListState&, int commandCount)) {
+  ListState& list = session.list;
+  DrawListRow(session, list.listCursor, false);
+  place(list, session.doc.commandCount);
+  RedrawListRows(session);
+}
+
+void PageUp(Session& session) {
+  PageTo(session, [](ListState& list, int) {
+    if (list.listCursor <= 1) return;
+    list.listTop -= kPageStep;
+    list.listCursor -= kPageStep;
+    if (list.listTop < 1) list.listTop = list.listCursor = 1;
+  });
+}
+
+void PageDown(Session& session) {
+  PageTo(session, [](ListState& list, int commandCount) {
+    const int addRow = commandCount + 1;
+    if (list.listTop + kPageStep < addRow) {
+      list.listTop += kPageStep;
+      list.listCursor += kPageStep;
+      if (list.listTop + kPageStep > addRow) {
+        list.listCursor = addRow;
+        list.listTop = commandCount - 21;
+      }
+    } else {
+      list.listCursor = addRow;
+    }
+  });
+}
+
+void ToFirst(Session& session) {
+  PageTo(session, [](ListState& list, int) { list.listTop = list.listCursor = 1; });
+}
+
+void ToLast(Session& session) {
+  PageTo(session, [](ListState& list, int commandCount) {
+    list.listTop = std::max(1, commandCount - 21);
+    list.listCursor = commandCount + 1;
+  });
+}
+
+void SwitchLayout(Session& session) {
+  ListState& list = session.list;
+  list.flagsMode = !list.flagsMode;
+  list.redrawAll = true;
+  DrawListFrame(session);
+  DrawListStatus(session);
+  RedrawListRows(session);
+}
+
+// Return: the form on the command under the cursor, or a new one on the add
+// row (the menu counts as changed even when the form is left with Escape).
+void EditOrAdd(Session& session) {
+  const ListState& list = session.list;
+  const int count = session.doc.commandCount;
+  if (list.listCursor > count && count >= kMaxCommands) {
+    SayMenuFull(session);
+    return;
+  }
+  MarkChanged(session, (list.listCursor > count ? "add command " : "change command ") +
+                           std::to_string(list.listCursor));
+  EditCommand(session);
+}
+
+// F1 and F3 on a command: the link followed (the load replaces the
+// document, so the command is a copy).
+void FollowLink(Session& session, void (*follow)(Session&, const MenuCommand&)) {
+  if (session.list.listCursor > session.doc.commandCount) return;
+  const MenuCommand command = session.doc.Command(session.list.listCursor);
+  follow(session, command);
+}
+
+// A key of the list and what it does. The keys beyond the PC design that
+// work on the marked range (`usesMark`) keep the mark; every other key
+// takes it away before it acts.
+struct ListKey {
+  Key key;
+  void (*action)(Session&);
+  bool usesMark = false;
+};
+
+const ListKey kListKeys[] = {
+    {keys::Up, [](Session& s) { StepListCursor(s, -1); }},
+    {keys::Down, [](Session& s) { StepListCursor(s, +1); }},
+    {keys::PgUp, PageUp},
+    {keys::PgDn, PageDown},
+    {keys::Home, ToFirst},
+    {keys::End, ToLast},
+    {keys::Ins, InsertCommand},
+    {keys::Del, EraseCommand},
+    {keys::Tab, SwitchLayout},
+    {keys::Enter, EditOrAdd},
+    {keys::F(1), [](Session& s) { FollowLink(s, GosubMenu); }},
+    {keys::F(2), ReturnFromMenu},
+    {keys::F(3), [](Session& s) { FollowLink(s, GotoMenu); }},
+    {keys::F(4), CreateAreaDirectory},
+    {keys::F(5), [](Session& s) { EditCommandFile(s, false); }},
+    {keys::F(6), [](Session& s) { EditCommandFile(s, true); }},
+    {keys::AltF(10), [](Session& s) { ShowHelp(s.ui, Picture::CommandHelp); }},
+    {keys::Alt('x'), WriteAndEnd},
+    {keys::Alt('q'), RequestEnd},
+    // Beyond the PC design (ListEditing).
+    {keys::Alt('u'), UndoInList},
+    {keys::AltBackspace, UndoInList},
+    {keys::Alt('r'), RedoInList},
+    {keys::ShiftUp, [](Session& s) { ExtendMark(s, -1); }, true},
+    {keys::ShiftDown, [](Session& s) { ExtendMark(s, +1); }, true},
+    {keys::AltUp, [](Session& s) { MoveCommands(s, -1); }, true},
+    {keys::CtrlUp, [](Session& s) { MoveCommands(s, -1); }, true},
+    {keys::AltDown, [](Session& s) { MoveCommands(s, +1); }, true},
+    {keys::CtrlDown, [](Session& s) { MoveCommands(s, +1); }, true},
+    {keys::Alt('c'), CopyCommands, true},
+    {keys::Alt('k'), CutCommands, true},
+    {keys::Alt('v'), PasteCommands},
+    {keys::Alt('f'), FindCommand},
+    {keys::Alt('n'), FindNextCommand},
+};
+
+const ListKey* ListKeyOf(const Key& key) {
+  for (const ListKey& row : kListKeys)
+    if (row.key == key) return &row;
+  return nullptr;
 }
 
 }  // namespace
@@ -255,14 +425,16 @@ void DrawListStatus(Session& session) {
   const ListLayout& layout = LayoutOf(session.list);
   TextScreen& s = session.ui.screen;
   s.Write(layout.helpCol, 25, kHelpStatus, 0x0E);
-  s.Write(layout.nameCol, 25, " " + ShownName(session.doc.fileName).substr(0, 30) + " ", 0x0B);
+  s.Write(layout.nameCol, 25, NameStatus(session), 0x0B);
 }
 
 void DrawListRow(Session& session, int index, bool highlighted) {
   const int row = ListRowOf(session.list, index);
   if (row == 0 || index < 1) return;
   const ListLayout& layout = LayoutOf(session.list);
-  const Attr attr = highlighted ? kCursorRowAttr : kRowAttr;
+  const Attr attr = highlighted                                              ? kCursorRowAttr
+                    : IsMarked(session.list, index, session.doc.commandCount) ? kMarkedRowAttr
+                                                                               : kRowAttr;
   TextScreen& s = session.ui.screen;
   const bool command = index <= session.doc.commandCount;
   const MenuCommand& c = session.doc.Command(std::min(index, kMaxCommands));
@@ -288,6 +460,23 @@ void RedrawListRows(Session& session) {
   list.redrawAll = false;
 }
 
+void RedrawListBeneath(Session& session) {
+  session.mainMenu.Erase(session.ui);
+  HideFileNameBox(session);
+  ListState& list = session.list;
+  list.listCursor = std::clamp(list.listCursor, 1, session.doc.commandCount + 1);
+  list.listTop = std::clamp(list.listTop, std::max(1, list.listCursor - 22), list.listCursor);
+  DrawListPage(session);
+  ShowFileNameBox(session);
+}
+
+void DrawListPage(Session& session) {
+  ListState& list = session.list;
+  for (int i = list.listTop; i <= list.listTop + kVisibleRows - 1; ++i) DrawListRow(session, i, i == list.listCursor);
+  list.lastDrawnTop = list.listTop;
+  list.redrawAll = false;
+}
+
 Result<void> CreateDirectoryLevels(Dos& dos, const std::string& data) {
   auto confined = dos.Confine(data);
   if (!confined) return Error{confined.error()};
@@ -304,105 +493,61 @@ Result<void> CreateDirectoryLevels(Dos& dos, const std::string& data) {
   return make(path);
 }
 
+void StepListCursor(Session& session, int step) {
+  ListState& list = session.list;
+  DrawListRow(session, list.listCursor, false);
+  if (step < 0) {
+    if (list.listCursor > 1 && --list.listCursor < list.listTop) {
+      ScrollList(session, -1);
+      --list.listTop;
+    }
+  } else if (list.listCursor <= session.doc.commandCount && ++list.listCursor > list.listTop + kPageStep) {
+    ScrollList(session, 1);
+    ++list.listTop;
+  }
+  DrawListRow(session, list.listCursor, true);
+}
+
+bool ListHandles(const Key& key) { return ListKeyOf(key) != nullptr; }
+
+std::span<const KeyHelp> AddedListKeys() {
+  static constexpr KeyHelp kHelp[] = {
+      {"Alt-U or Alt-Backspace", "undo the last change of the menu (the bottom line says which)"},
+      {"Alt-R", "redo what was undone"},
+      {"Shift-Up, Shift-Down", "mark commands from the cursor"},
+      {"Alt-Up, Alt-Down or Ctrl-Up, Ctrl-Down", "move the command under the cursor (or the marked ones) up, down"},
+      {"Alt-C", "copy the command under the cursor (or the marked ones)"},
+      {"Alt-K", "cut them"},
+      {"Alt-V", "paste before the cursor row, also into another menu"},
+      {"Alt-F", "find a text in the commands' data, type names and hot keys"},
+      {"Alt-N", "find the next"},
+  };
+  return kHelp;
+}
+
 void EditCommandList(Session& session) {
-  MenuDocument& doc = session.doc;
   ListState& list = session.list;
   session.ui.screen.SetWindow(TextScreen::kWhole);
   DrawListStatus(session);
   // The cursor bar is where the work is, not the status line (a terminal of
   // 24 rows shows the rows around the work): the column titles stay in view.
   if (const int row = ListRowOf(list, list.listCursor)) session.ui.screen.NoteWorkRow(row);
+  EnsureHistory(session);
 
   while (!session.endRequested) {
     const Key key = NextListKey(session);
+    const ListKey* row = ListKeyOf(key);
+    if (row == nullptr || !row->usesMark) ClearListMark(session);
     if (key == keys::Escape) break;
-
-    // The cursor keys draw the old cursor row normal, the new one highlighted.
-    const bool cursorKey = key == keys::Up || key == keys::Down || key == keys::PgUp || key == keys::PgDn ||
-                           key == keys::Home || key == keys::End;
-    if (cursorKey) {
-      DrawListRow(session, list.listCursor, false);
-      const int addRow = doc.commandCount + 1;
-      if (key == keys::Up) {
-        if (list.listCursor > 1 && --list.listCursor < list.listTop) {
-          ScrollList(session, -1);
-          --list.listTop;
-        }
-        DrawListRow(session, list.listCursor, true);
-      } else if (key == keys::Down) {
-        if (list.listCursor <= doc.commandCount && ++list.listCursor > list.listTop + kPageStep) {
-          ScrollList(session, 1);
-          ++list.listTop;
-        }
-        DrawListRow(session, list.listCursor, true);
-      } else {
-        if (key == keys::PgUp && list.listCursor > 1) {
-          list.listTop -= kPageStep;
-          list.listCursor -= kPageStep;
-          if (list.listTop < 1) list.listTop = list.listCursor = 1;
-        } else if (key == keys::PgDn) {
-          if (list.listTop + kPageStep < addRow) {
-            list.listTop += kPageStep;
-            list.listCursor += kPageStep;
-            if (list.listTop + kPageStep > addRow) {
-              list.listCursor = addRow;
-              list.listTop = doc.commandCount - 21;
-            }
-          } else {
-            list.listCursor = addRow;
-          }
-        } else if (key == keys::End) {
-          list.listTop = std::max(1, doc.commandCount - 21);
-          list.listCursor = addRow;
-        } else if (key == keys::Home) {
-          list.listTop = list.listCursor = 1;
-        }
-        RedrawListRows(session);
-      }
-      continue;
-    }
-
-    if (key == keys::Ins) {
-      InsertCommand(session);
-    } else if (key == keys::Del) {
-      EraseCommand(session);
-    } else if (key == keys::Tab) {
-      list.flagsMode = !list.flagsMode;
-      list.redrawAll = true;
-      DrawListFrame(session);
-      DrawListStatus(session);
-      RedrawListRows(session);
-    } else if (key == keys::Enter) {
-      if (list.listCursor > doc.commandCount && doc.commandCount >= kMaxCommands) {
-        SayMenuFull(session);
-      } else {
-        doc.saved = false;
-        EditCommand(session);
-      }
-    } else if (key == keys::F(1) || key == keys::F(3)) {
-      if (list.listCursor <= doc.commandCount) {
-        const MenuCommand command = doc.Command(list.listCursor);  // the load replaces the document
-        if (key == keys::F(1)) {
-          GosubMenu(session, command);
-        } else {
-          GotoMenu(session, command);
-        }
-      }
-    } else if (key == keys::F(2)) {
-      ReturnFromMenu(session);
-    } else if (key == keys::F(4)) {
-      CreateAreaDirectory(session);
-    } else if (key == keys::F(5) || key == keys::F(6)) {
-      EditCommandFile(session, key == keys::F(6));
-    } else if (key == keys::AltF(10)) {
-      ShowHelp(session.ui, Picture::CommandHelp);
-    } else if (key == keys::Alt('x')) {
-      WriteAndEnd(session);
-    } else if (key == keys::Alt('q')) {
-      RequestEnd(session);
+    // What the key changed in the document is one step, from where the
+    // cursor stood before it.
+    const EditPlace before = ListPlace(session);
+    if (row != nullptr) {
+      row->action(session);
     } else if (key.IsChar() && key.Character() >= 2 && key.Character() <= 253) {
       NavigateByHotKey(session, key.Character());  // the hot keys of the menu's links
     }
+    RecordChanges(session, before, ListPlace(session));
   }
 
   DrawListRow(session, list.listCursor, true);

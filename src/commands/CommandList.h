@@ -3,6 +3,7 @@
 // 23 commands from listTop; row 25 is the bottom frame with the status.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "commands/FlagsMask.h"
@@ -38,6 +39,7 @@ inline constexpr Attr kListTitleAttr = 0x0A;   // light green on black
 inline constexpr Attr kRowAttr = 0x0F;         // white on black
 inline constexpr Attr kCursorRowAttr = 0x16;   // brown on blue
 inline constexpr Attr kEditCellAttr = 0x0B;    // light cyan on black
+inline constexpr Attr kMarkedRowAttr = 0x30;   // black on cyan: the marked range
 
 // The screen row of command i, or 0 when it is not on the screen.
 int ListRowOf(const ListState& list, int index);
@@ -54,8 +56,24 @@ void DrawListRow(Session& session, int index, bool highlighted);
 // Draws the visible rows, or only the cursor row when listTop has not moved
 // since the last full redraw and redrawAll is off.
 void RedrawListRows(Session& session);
+// Draws every row of the page, those past the add row blank (after rows
+// went away).
+void DrawListPage(Session& session);
+// Up (-1) and Down (+1): the old cursor row drawn normal, the cursor moved
+// (to the add row at the most), the area scrolled by a line when it leaves
+// the page, the new cursor row highlighted.
+void StepListCursor(Session& session, int step);
+// The list drawn again beneath the main menu after its commands changed
+// from elsewhere (an undo in the text editor): the main menu and the
+// file-name box off the screen, the cursor held within the list, the page,
+// the file-name box back.
+void RedrawListBeneath(Session& session);
 // Runs the list until Escape or an end of the program.
 void EditCommandList(Session& session);
+// Whether the list has something to do with `key` (beyond the hot keys).
+bool ListHandles(const Key& key);
+// The keys the list has beyond the PC design, for the help and the manual.
+std::span<const KeyHelp> AddedListKeys();
 
 // Creates a file area's directory `path` level by level (every prefix that
 // ends before a separator, then the whole path), relative to the current

@@ -6,6 +6,7 @@
 #include "files/TypeFile.h"
 #include "menu/MenuFile.h"
 #include "session/DocumentFiles.h"
+#include "session/DocumentHistory.h"
 #include "session/FileNameBox.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
@@ -175,6 +176,7 @@ void FileNew(Session& session) {
     return;
   }
   ClearDocument(doc);
+  StartHistory(session);
   HoldMenuLock(session);
   doc.previousFileName.clear();
   session.textFileName.clear();

@@ -56,6 +56,8 @@ struct MenuCommand {
   std::uint8_t foreground = 7, background = 0;
   RecordBytes raw{};
 
+  bool operator==(const MenuCommand&) const = default;
+
   std::array<std::uint8_t, 4> Flags() const { return {flagsA, flagsB, flagsC, flagsD}; }
   void SetFlags(const std::array<std::uint8_t, 4>& f) {
     flagsA = f[0];
@@ -75,11 +77,14 @@ struct MenuHeader {
   std::string dataString;                    // not interpreted
   std::uint8_t promptForeground = 7, promptBackground = 0;
   RecordBytes raw{};
+
+  bool operator==(const MenuHeader&) const = default;
 };
 
 struct TextLine {
   std::string text;  // at most 75 characters
   ColorPair color;
+  bool operator==(const TextLine&) const = default;
 };
 
 // Display lines 1..50 and a spare line 51; line i belongs to command i.

@@ -25,8 +25,19 @@ class Console {
  public:
   virtual ~Console() = default;
 
-  // Waits for the next key. Both may throw ConsoleEnded.
+  // Waits for the next key. Both may throw ConsoleEnded. Shift-Up and
+  // Shift-Down come as Up and Down, as on the PC (see AsRead).
   virtual Key ReadKey() = 0;
+  // The same for a screen that tells Shift-Up and Shift-Down apart (the
+  // command list marks with them).
+  Key ReadShiftedArrows() {
+    shiftedArrows_ = true;
+    struct Back {
+      bool& on;
+      ~Back() { on = false; }
+    } back{shiftedArrows_};
+    return ReadKey();
+  }
   // Whether a key is waiting to be read (never blocks).
   virtual bool KeyWaiting() = 0;
   // Throws away every key that is waiting.
@@ -50,6 +61,14 @@ class Console {
   // (throwing ConsoleEnded) as at a key.
   virtual int SignalFd() const { return -1; }
   virtual int EndingSignal() { return 0; }
+
+ protected:
+  // A key as ReadKey gives it: shifted arrows as the plain ones, unless
+  // ReadShiftedArrows asked for them.
+  Key AsRead(Key key) const { return shiftedArrows_ ? key : keys::Unshifted(key); }
+
+ private:
+  bool shiftedArrows_ = false;
 };
 
 }  // namespace kestrel

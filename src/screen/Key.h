@@ -38,6 +38,13 @@ class Key {
   std::uint8_t code_ = 0;
 };
 
+// A line of key help: keys as they are named ("Alt-U or Alt-Backspace",
+// "Alt-Up, Alt-Down") and what they do.
+struct KeyHelp {
+  std::string_view keys;
+  std::string_view does;
+};
+
 void PrintTo(const Key& key, std::ostream* os);  // for test failure messages
 std::ostream& operator<<(std::ostream& os, const Key& key);
 
@@ -65,6 +72,24 @@ inline constexpr Key CtrlEnd = Key::Extended(117);
 inline constexpr Key CtrlPgDn = Key::Extended(118);
 inline constexpr Key CtrlHome = Key::Extended(119);
 inline constexpr Key CtrlPgUp = Key::Extended(132);
+inline constexpr Key CtrlUp = Key::Extended(141);
+inline constexpr Key CtrlDown = Key::Extended(145);
+inline constexpr Key AltBackspace = Key::Extended(14);
+inline constexpr Key AltUp = Key::Extended(152);
+inline constexpr Key AltDown = Key::Extended(160);
+// Shift-Up and Shift-Down have no scan code of their own on the PC (its
+// keyboard gives Up and Down, the shift state apart): Kestrel gives them
+// the plain key's code plus 128, codes no PC key has. Only a screen that
+// asks for them gets them (Console::ReadShiftedArrows); every other screen
+// reads them as Up and Down, as on the PC.
+inline constexpr Key ShiftUp = Key::Extended(72 + 128);
+inline constexpr Key ShiftDown = Key::Extended(80 + 128);
+// The plain key of a shifted one (Shift-Up is Up); any other key as it is.
+constexpr Key Unshifted(Key key) {
+  if (key == ShiftUp) return Up;
+  if (key == ShiftDown) return Down;
+  return key;
+}
 
 // F1..F10 (scan codes 59..68).
 constexpr Key F(int n) { return Key::Extended(static_cast<std::uint8_t>(58 + n)); }

@@ -17,14 +17,15 @@ constexpr Key Scan(int code) { return Key::Extended(static_cast<std::uint8_t>(co
 // them as it would there.
 constexpr Key kShiftTab = Scan(15);
 constexpr Key kF11 = Scan(133), kF12 = Scan(134);
-constexpr Key kCtrlUp = Scan(141), kCtrlDown = Scan(145);
 constexpr Key kCtrlIns = Scan(146), kCtrlDel = Scan(147);
 constexpr Key ShiftF(int n) { return Scan(83 + n); }  // Shift-F1..F10: 84..93
 constexpr Key CtrlF(int n) { return Scan(93 + n); }   // Ctrl-F1..F10: 94..103
 
 constexpr std::nullopt_t kNoAlt = std::nullopt;
 
-// The table. Shifted grey keys give the plain key's scan code, as on the PC.
+// The table. Shifted grey keys give the plain key's scan code, as on the PC,
+// but for Shift-Up and Shift-Down, which the command list marks with: they
+// get codes of their own (Key.h), read as Up and Down by every other screen.
 // xterm numbers its function keys with modifiers: kf13-kf24 Shift-F1..F12,
 // kf25-kf36 Ctrl-F1..F12, kf49-kf60 Alt-F1..F12; tmux and screen entries
 // follow it. Shift-Fn and Ctrl-Fn stand in for Alt-Fn where Kestrel uses
@@ -32,8 +33,8 @@ constexpr std::nullopt_t kNoAlt = std::nullopt;
 constexpr std::array kRows = {
     // Cursor and editing keys. The sequence is the form sent outside keypad
     // transmit mode, or by terminals whose entry says otherwise.
-    KeyRow{"kcuu1", "\x1b[A", keys::Up, kNoAlt},
-    KeyRow{"kcud1", "\x1b[B", keys::Down, kNoAlt},
+    KeyRow{"kcuu1", "\x1b[A", keys::Up, keys::AltUp},
+    KeyRow{"kcud1", "\x1b[B", keys::Down, keys::AltDown},
     KeyRow{"kcub1", "\x1b[D", keys::Left, keys::CtrlLeft},
     KeyRow{"kcuf1", "\x1b[C", keys::Right, keys::CtrlRight},
     KeyRow{"khome", "\x1b[H", keys::Home, kNoAlt},
@@ -57,14 +58,14 @@ constexpr std::array kRows = {
     KeyRow{"kfnd", "", keys::Home, kNoAlt},
     KeyRow{"kslt", "", keys::End, kNoAlt},
     // Characters the terminal sends as keys.
-    KeyRow{"kbs", "", keys::Backspace, kNoAlt},
+    KeyRow{"kbs", "", keys::Backspace, keys::AltBackspace},
     KeyRow{"kent", "", keys::Enter, kNoAlt},
     KeyRow{"kcbt", "\x1b[Z", kShiftTab, kNoAlt},
     // Shift.
-    KeyRow{"kri", "\x1b[1;2A", keys::Up, kNoAlt},
-    KeyRow{"kUP", "", keys::Up, kNoAlt},
-    KeyRow{"kind", "\x1b[1;2B", keys::Down, kNoAlt},
-    KeyRow{"kDN", "", keys::Down, kNoAlt},
+    KeyRow{"kri", "\x1b[1;2A", keys::ShiftUp, kNoAlt},
+    KeyRow{"kUP", "", keys::ShiftUp, kNoAlt},
+    KeyRow{"kind", "\x1b[1;2B", keys::ShiftDown, kNoAlt},
+    KeyRow{"kDN", "", keys::ShiftDown, kNoAlt},
     KeyRow{"kLFT", "\x1b[1;2D", keys::Left, kNoAlt},
     KeyRow{"kRIT", "\x1b[1;2C", keys::Right, kNoAlt},
     KeyRow{"kHOM", "\x1b[1;2H", keys::Home, kNoAlt},
@@ -80,10 +81,13 @@ constexpr std::array kRows = {
     KeyRow{"kEND5", "\x1b[1;5F", keys::CtrlEnd, kNoAlt},
     KeyRow{"kPRV5", "\x1b[5;5~", keys::CtrlPgUp, kNoAlt},
     KeyRow{"kNXT5", "\x1b[6;5~", keys::CtrlPgDn, kNoAlt},
-    KeyRow{"kUP5", "\x1b[1;5A", kCtrlUp, kNoAlt},
-    KeyRow{"kDN5", "\x1b[1;5B", kCtrlDown, kNoAlt},
+    KeyRow{"kUP5", "\x1b[1;5A", keys::CtrlUp, kNoAlt},
+    KeyRow{"kDN5", "\x1b[1;5B", keys::CtrlDown, kNoAlt},
     KeyRow{"kIC5", "\x1b[2;5~", kCtrlIns, kNoAlt},
     KeyRow{"kDC5", "\x1b[3;5~", kCtrlDel, kNoAlt},
+    // Alt.
+    KeyRow{"kUP3", "\x1b[1;3A", keys::AltUp, kNoAlt},
+    KeyRow{"kDN3", "\x1b[1;3B", keys::AltDown, kNoAlt},
     // Alt: alternatives for the Ctrl keys desktops take for themselves.
     KeyRow{"kLFT3", "\x1b[1;3D", keys::CtrlLeft, kNoAlt},
     KeyRow{"kRIT3", "\x1b[1;3C", keys::CtrlRight, kNoAlt},
@@ -423,6 +427,8 @@ void KeyDecoder::AfterEscape(TerminalInput input, InputClock::time_point at) {
         keys_.push_back(keys::F(static_cast<int>(c - '0')));
       } else if (c == '0') {
         keys_.push_back(keys::F(10));
+      } else if (c == 8 || c == 127) {
+        keys_.push_back(keys::AltBackspace);
       }
       // Anything else after Escape has no PC meaning and is dropped.
       return;

@@ -32,7 +32,7 @@ Key ScriptedConsole::ReadKey() {
     throw KeyScriptExhausted{"the program waited for a key after the key script had run out (" +
                              std::to_string(keysRead_) + " keys read)"};
   ++keysRead_;
-  return batches_.front()[nextInBatch_++];
+  return AsRead(batches_.front()[nextInBatch_++]);
 }
 
 void ScriptedConsole::FlushKeys() {

@@ -607,7 +607,7 @@ Key TerminalConsole::ReadKey() {
     t.FollowJobControl();
     t.EndIfSignalled();
     t.ReadInput();
-    if (t.decoder.HasKey()) return t.decoder.PopKey();
+    if (t.decoder.HasKey()) return AsRead(t.decoder.PopKey());
     // What was typed before the terminal went still counts; then the read
     // ends the session as a hang-up does, instead of spinning.
     if (t.inputEnded && !t.decoder.Deadline()) t.EndWith(SIGHUP);

@@ -4,6 +4,7 @@
 
 #include "dos/HostNames.h"
 #include "menu/MenuFile.h"
+#include "session/DocumentHistory.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
 
@@ -16,7 +17,11 @@ std::string LeafName(const std::string& name) { return name.substr(name.find_las
 
 }  // namespace
 
-bool WriteMenu(Session& session, const std::string& name, bool rename) {
+namespace {
+
+// The write of WriteMenu, which joins the display lines into the commands
+// whether or not it writes.
+bool WriteMenuAsked(Session& session, const std::string& name) {
   MenuDocument& doc = session.doc;
   auto written = WriteMenuFile(session.dos, doc, name, session.bbs.menuDirectory);
   if (written && written->changedOnDisk) {
@@ -31,11 +36,27 @@ bool WriteMenu(Session& session, const std::string& name, bool rename) {
     ErrorBox(session.ui, written.error() + " - the menu was not saved.");
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool WriteMenu(Session& session, const std::string& name, bool rename) {
+  // What the document went through before is a step of its own, which the
+  // joined display lines do not become part of.
+  const EditPlace here = ListPlace(session);
+  RecordChanges(session, here, here);
+  const bool written = WriteMenuAsked(session, name);
+  if (!written) {
+    RecordEquivalent(session);
+    return false;
+  }
+  MenuDocument& doc = session.doc;
   if (rename) {
     doc.fileName = session.dos.DosForm(name);  // C:\QBBS\MENUS\NEW.MNU for a host path on drive C:
     doc.previousFileName = doc.fileName;
   }
-  doc.saved = true;
+  RecordWritten(session);
   HoldMenuLock(session);
   return true;
 }
@@ -63,6 +84,7 @@ bool LoadDocument(Session& session, const std::string& name, bool sayMissing) {
   if (!ReadOpenedMenu(session, *opened, loaded)) return false;
   loaded.previousFileName = savedAs;
   doc = std::move(loaded);
+  StartHistory(session);
   HoldMenuLock(session);
   return true;
 }

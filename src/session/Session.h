@@ -17,6 +17,7 @@
 #include "dos/Printer.h"
 #include "dos/Shell.h"
 #include "menu/MenuDocument.h"
+#include "menu/MenuHistory.h"
 #include "screen/PullDownMenu.h"
 #include "screen/Ui.h"
 
@@ -33,6 +34,14 @@ struct Session {
   Dos& dos;
 
   MenuDocument doc;
+  // The states the document went through since it was read or made, for
+  // undo and redo (see session/DocumentHistory.h), and the name of the
+  // change being made, for the step it becomes.
+  MenuHistory history;
+  std::string changeName;
+  // The commands last copied or cut in the command list, for the run: a
+  // paste puts them into whatever menu is open then.
+  std::vector<MenuCommand> clipboard;
   // Held on the document's menu file while it is open, so that another run
   // that opens it is told (see HoldMenuLock).
   EditLock menuLock;

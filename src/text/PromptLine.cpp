@@ -1,5 +1,6 @@
 #include "text/PromptLine.h"
 
+#include "session/DocumentHistory.h"
 #include "text/ColorChooser.h"
 #include "ui/Dialogs.h"
 
@@ -15,7 +16,7 @@ void EditPromptLine(Session& session) {
   box.initial = header.promptText;
   box.trim = false;  // "Command : " ends in the blank before the caller's key
   const std::string typed = EntryBox(session.ui, box);
-  session.doc.saved = false;
+  MarkChanged(session, "prompt line");  // also when it is left with Escape
   if (!IsEscape(typed)) header.promptText = typed.substr(0, kDisplayTextMax);
 }
 
@@ -27,7 +28,7 @@ void EditPromptColors(Session& session) {
   ChooseColor(session.ui, ColorMode::Prompt, work);
   header.promptForeground = work.workingColor.foreground;
   header.promptBackground = work.workingColor.background;
-  if (work.workingColor != before) session.doc.saved = false;  // Escape, or Enter on the same pair, changes nothing
+  if (work.workingColor != before) MarkChanged(session, "prompt colours");  // Escape, or Enter on the same pair, changes nothing
 }
 
 }  // namespace kestrel

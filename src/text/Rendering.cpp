@@ -81,12 +81,14 @@ Key RenderMenuText(Session& session, int level, std::string_view extension) {
   return RenderMenuText(session, session.doc, level, extension);
 }
 
-void ShowMenuText(Session& session, std::string_view extension) {
+void ShowMenuText(Session& session, std::string_view extension) { ShowMenuText(session, session.doc, extension); }
+
+void ShowMenuText(Session& session, const MenuDocument& menu, std::string_view extension) {
   Ui& ui = session.ui;
   {
     ScopedWindow window(ui.windows, FullScreenSave(true));
     ui.screen.SetCursorShape(CursorShape::Normal);
-    RenderMenuText(session, session.simulationLevel, extension);
+    RenderMenuText(session, menu, session.simulationLevel, extension);
     if (session.autoJumpCommand != 0) ui.console.ReadKey();
     ui.screen.SetCursorShape(CursorShape::Hidden);
   }

@@ -40,5 +40,7 @@ Key RenderMenuText(Session& session, int level, std::string_view extension);
 // file that is there but could not be shown is named in the error box
 // afterwards.
 void ShowMenuText(Session& session, std::string_view extension);
+// The same for `menu`.
+void ShowMenuText(Session& session, const MenuDocument& menu, std::string_view extension);
 
 }  // namespace kestrel

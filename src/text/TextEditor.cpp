@@ -2,11 +2,16 @@
 // draws as little as it can: one cell for a character typed at the end of a
 // line or over another, the line's text for an edit inside it, a scroll of
 // one row at the page's edges; only page moves, line insertion and deletion
-// and jumps draw all 24 rows.
+// and jumps draw all 24 rows. What a key changed in the document is one step
+// of the history (a run of typing on one line is one step), from the place
+// the cursor stood before the key.
 #include "text/TextEditor.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "commands/CommandList.h"
+#include "session/DocumentHistory.h"
 #include "ui/Pictures.h"
 #include "text/EditorScreen.h"
 #include "text/Rendering.h"
@@ -41,17 +46,23 @@ class TextEditor {
   explicit TextEditor(Session& session) : session_(session), screen_(session.ui.screen) {}
 
   void Run();
+  // Whether `key` is one of the extended keys with an action of their own.
+  static bool Handles(const Key& key);
 
  private:
+  static const ExtendedKey kExtendedKeys[];
   TextLine& Line(int i) { return session_.doc.text.Line(i); }
   TextLine& CursorLine() { return Line(state_.cursorLine); }
+  // "typing on line 5": the name of a change of the cursor line.
+  std::string OnCursorLine(const char* what) const { return what + std::to_string(state_.cursorLine); }
   int CursorLength() { return static_cast<int>(CursorLine().text.size()); }
   bool OnTopRow() const { return state_.cursorLine == state_.topLine; }
   bool OnBottomRow() const { return state_.cursorLine == state_.LastVisibleLine(); }
 
   void Enter();
-  void Leave();
   void ShowCursor();
+  // Where the editor (and the list) stand, for the history.
+  EditPlace Place() const;
   // Returns false on the key that ends the editor.
   bool HandleKey(const Key& key);
   void HandleExtended(const Key& key);
@@ -81,6 +92,12 @@ class TextEditor {
   void DeleteCursorLine();
   void Simulate();
   void Help() { ShowHelp(session_.ui, Picture::TextHelp); }
+  void Undo() { GoTo(UndoChange(session_), true); }
+  void Redo() { GoTo(RedoChange(session_), false); }
+  // After an undo or a redo: the cursor where the change began (undo) or
+  // ended (redo), the page and the status line drawn again; a beep when
+  // there was nothing to undo or redo.
+  void GoTo(const std::optional<MenuHistory::Step>& step, bool undone);
 
   void DeleteAt(int column);
   void StepLineColor(bool foreground, int step);
@@ -93,51 +110,105 @@ class TextEditor {
   TextEditorState state_;
   EditorStatusLine status_;
   bool pageDirty_ = false;
+  // The highlight pair Alt-S shows: the menu's when the editor began (or
+  // after an undo or redo); one chosen since counts only from the end of
+  // the run, as on the PC.
+  ColorPair shownHighlight_;
+  // An undo or redo may have changed the commands: the list under the
+  // editor is drawn again when it ends.
+  bool listStale_ = false;
 };
+
+// The keys that type into the cursor line: a run of them on one line is one
+// step of the history.
+bool TypesIntoLine(const Key& key) {
+  if (key.IsChar()) return key != keys::Escape && key != keys::Enter;
+  const int scan = key.ScanCode(), firstF = keys::F(1).ScanCode();
+  return key == keys::Del || (scan >= firstF && scan < firstF + kCharSetSize);
+}
 
 void TextEditor::Run() {
   Enter();
-  ScopedWindow window(session_.ui.windows, FullScreenSave(true));
-  // The highlight pair reaches the header on every way out, the end of the
-  // program by a hang-up included, so that an emergency copy has it.
-  struct WriteHighlight {
-    TextEditor& editor;
-    ~WriteHighlight() { editor.Leave(); }
-  } writeHighlight{*this};
-
-  screen_.SetCursorShape(CursorShape::Hidden);
-  DrawEditorPage(session_, state_);
-  status_.DrawAll(screen_, state_);
-  for (;;) {
-    if (state_.cursorLine > state_.LastVisibleLine()) {
-      state_.topLine = state_.cursorLine - (kVisibleLines - 1);
-      pageDirty_ = true;
-    }
-    if (pageDirty_) DrawEditorPage(session_, state_);
-    pageDirty_ = false;
-    status_.Update(screen_, state_);
-    ShowCursor();
-    const Key key = session_.ui.console.ReadKey();
+  {
+    ScopedWindow window(session_.ui.windows, FullScreenSave(true));
     screen_.SetCursorShape(CursorShape::Hidden);
-    if (!HandleKey(key)) break;
-    state_.cursorLine = std::clamp(state_.cursorLine, 1, kTextLines);
+    DrawEditorPage(session_, state_);
+    status_.DrawAll(screen_, state_);
+    bool typing = false;  // the last key typed into its line
+    for (;;) {
+      if (state_.cursorLine > state_.LastVisibleLine()) {
+        state_.topLine = state_.cursorLine - (kVisibleLines - 1);
+        pageDirty_ = true;
+      }
+      if (pageDirty_) DrawEditorPage(session_, state_);
+      pageDirty_ = false;
+      status_.Update(screen_, state_);
+      ShowCursor();
+      const Key key = session_.ui.console.ReadKey();
+      screen_.SetCursorShape(CursorShape::Hidden);
+      const EditPlace before = Place();
+      if (!HandleKey(key)) break;
+      state_.cursorLine = std::clamp(state_.cursorLine, 1, kTextLines);
+      const bool typed = TypesIntoLine(key);
+      RecordChanges(session_, before, Place(), typing && typed);
+      typing = typed;
+    }
   }
+  if (listStale_) RedrawListBeneath(session_);
 }
 
 void TextEditor::Enter() {
   MenuDocument& doc = session_.doc;
+  EnsureHistory(session_);
   state_ = TextEditorState{};
   state_.usedLines = UsedLinesOf(doc.text);
-  doc.saved = false;
+  MarkUnsaved(session_);  // whatever is done in the editor, as on the PC
   state_.colors.workingColor = ColorPair{7, 0};
+  // The highlight's background is its low byte (a file may hold more); the
+  // editor keeps it so, which no menu file tells apart.
+  if (doc.header.highlightBackground > 0xFF) {
+    doc.header.highlightBackground &= 0xFF;
+    RecordEquivalent(session_);
+  }
   state_.colors.editorHighlight =
-      ColorPair{doc.header.highlightForeground, static_cast<std::uint8_t>(doc.header.highlightBackground & 0xFF)};
+      ColorPair{doc.header.highlightForeground, static_cast<std::uint8_t>(doc.header.highlightBackground)};
+  shownHighlight_ = state_.colors.editorHighlight;
 }
 
-void TextEditor::Leave() {
-  MenuHeader& header = session_.doc.header;
-  header.highlightForeground = state_.colors.editorHighlight.foreground;
-  header.highlightBackground = state_.colors.editorHighlight.background;
+EditPlace TextEditor::Place() const {
+  EditPlace place = ListPlace(session_);
+  place.text = TextPlace{state_.cursorLine, state_.cursorColumn, state_.topLine, state_.usedLines};
+  return place;
+}
+
+void TextEditor::GoTo(const std::optional<MenuHistory::Step>& step, bool undone) {
+  if (!step) {
+    session_.ui.console.Beep();
+    return;
+  }
+  const EditPlace& place = undone ? step->before : step->after;
+  TextEditorState& s = state_;
+  if (place.text.line > 0) {
+    s.cursorLine = place.text.line;
+    s.cursorColumn = place.text.column;
+    s.topLine = place.text.top;
+    s.usedLines = place.text.usedLines;
+  }
+  // A change made outside the editor leaves its cursor, held to the text as
+  // it is now.
+  s.usedLines = std::max(s.usedLines, UsedLinesOf(session_.doc.text));
+  s.cursorLine = std::min(s.cursorLine, s.usedLines + 1);
+  s.topLine = std::min(s.topLine, s.cursorLine);
+  ListState& list = session_.list;
+  list.listCursor = place.listCursor;
+  list.listTop = place.listTop;
+  const MenuHeader& header = session_.doc.header;
+  s.colors.editorHighlight =
+      ColorPair{header.highlightForeground, static_cast<std::uint8_t>(header.highlightBackground & 0xFF)};
+  shownHighlight_ = s.colors.editorHighlight;
+  pageDirty_ = true;
+  status_.DrawAll(screen_, s);
+  listStale_ = true;
 }
 
 void TextEditor::ShowCursor() {
@@ -157,8 +228,7 @@ bool TextEditor::HandleKey(const Key& key) {
 
 // The extended keys with an action of their own; Alt-F1..Alt-F6 and
 // F1..F10 come after them, and every other extended key is ignored.
-void TextEditor::HandleExtended(const Key& key) {
-  static const ExtendedKey kExtendedKeys[] = {
+const ExtendedKey TextEditor::kExtendedKeys[] = {
       {keys::Up, &TextEditor::Up},
       {keys::Down, &TextEditor::Down},
       {keys::Right, &TextEditor::Right},
@@ -181,7 +251,19 @@ void TextEditor::HandleExtended(const Key& key) {
       {keys::Alt('d'), &TextEditor::DeleteCursorLine},
       {keys::Alt('s'), &TextEditor::Simulate},
       {keys::AltF(10), &TextEditor::Help},
-  };
+      // Beyond the PC design.
+      {keys::Alt('u'), &TextEditor::Undo},
+      {keys::AltBackspace, &TextEditor::Undo},
+      {keys::Alt('r'), &TextEditor::Redo},
+};
+
+bool TextEditor::Handles(const Key& key) {
+  for (const ExtendedKey& entry : kExtendedKeys)
+    if (entry.key == key) return true;
+  return false;
+}
+
+void TextEditor::HandleExtended(const Key& key) {
   for (const ExtendedKey& entry : kExtendedKeys) {
     if (entry.key == key) {
       (this->*entry.action)();
@@ -216,6 +298,7 @@ void TextEditor::HandleCharacter(std::uint8_t ch) {
 void TextEditor::Type(std::uint8_t ch) {
   TextLine& line = CursorLine();
   const int c = state_.cursorColumn, n = CursorLength();
+  if (!(c <= n && state_.insertMode && n >= kDisplayTextMax)) MarkChanged(session_, OnCursorLine("typing on line "));
   const bool onLineAfterText = state_.cursorLine == state_.usedLines + 1;
   if (c > n) {
     // The blanks up to the cursor belong to the line now: they are drawn in
@@ -322,6 +405,7 @@ void TextEditor::ToLastLine() {
 // full buffer loses its 50th line.
 void TextEditor::InsertBlankLine() {
   TextEditorState& s = state_;
+  MarkChanged(session_, OnCursorLine("insert line "));
   for (int i = s.usedLines; i >= s.cursorLine; --i) Line(i + 1) = Line(i);
   CursorLine().text.clear();
   s.cursorColumn = 1;
@@ -337,6 +421,7 @@ void TextEditor::InsertBlankLine() {
 // stays, so that the cursor stays within the lines in use.
 void TextEditor::DeleteCursorLine() {
   TextEditorState& s = state_;
+  MarkChanged(session_, OnCursorLine("delete line "));
   if (s.cursorLine <= s.usedLines) {
     for (int i = s.cursorLine; i <= s.usedLines; ++i) Line(i) = Line(i + 1);
     Line(s.usedLines + 1).text.clear();
@@ -353,11 +438,13 @@ void TextEditor::DeleteUnderCursor() {
 }
 
 void TextEditor::DeleteAt(int column) {
+  MarkChanged(session_, OnCursorLine("typing on line "));
   CursorLine().text.erase(static_cast<size_t>(column - 1), 1);
   DrawLineText(session_, state_, state_.cursorLine);
 }
 
 void TextEditor::StepLineColor(bool foreground, int step) {
+  MarkChanged(session_, OnCursorLine("colour of line "));
   ColorPair& pair = CursorLine().color;
   if (foreground) {
     pair.foreground = StepColor(pair.foreground, step, 16);
@@ -368,6 +455,7 @@ void TextEditor::StepLineColor(bool foreground, int step) {
 }
 
 void TextEditor::ChooseLineColor() {
+  MarkChanged(session_, OnCursorLine("colour of line "));
   state_.colors.workingColor = CursorLine().color;
   state_.colors.cursorLine = &CursorLine().color;
   ChooseColor(session_.ui, ColorMode::Line, state_.colors);
@@ -375,16 +463,40 @@ void TextEditor::ChooseLineColor() {
   DrawLineText(session_, state_, state_.cursorLine);
 }
 
-void TextEditor::ChooseHighlight() { ChooseColor(session_.ui, ColorMode::Highlight, state_.colors); }
+// The pair chosen is the menu's at once (an end of the program keeps it),
+// though Alt-S shows the one from before until the editor ends.
+void TextEditor::ChooseHighlight() {
+  ChooseColor(session_.ui, ColorMode::Highlight, state_.colors);
+  MenuHeader& header = session_.doc.header;
+  const ColorPair chosen = state_.colors.editorHighlight;
+  if (chosen == ColorPair{header.highlightForeground, static_cast<std::uint8_t>(header.highlightBackground)}) return;
+  MarkChanged(session_, "highlight colour");
+  header.highlightForeground = chosen.foreground;
+  header.highlightBackground = chosen.background;
+}
 
 // Alt-S: the menu as a caller of the level asked for sees it, on a blank
 // screen; the editor's screen comes back unchanged.
 void TextEditor::Simulate() {
-  if (AskSimulationLevel(session_, kEditorLevelBox)) ShowMenuText(session_, ".ANS");
+  if (!AskSimulationLevel(session_, kEditorLevelBox)) return;
+  MenuDocument shown = session_.doc;
+  shown.header.highlightForeground = shownHighlight_.foreground;
+  shown.header.highlightBackground = shownHighlight_.background;
+  ShowMenuText(session_, shown, ".ANS");
 }
 
 }  // namespace
 
 void EditText(Session& session) { TextEditor(session).Run(); }
+
+bool EditorHandles(const Key& key) { return TextEditor::Handles(key); }
+
+std::span<const KeyHelp> AddedEditorKeys() {
+  static constexpr KeyHelp kHelp[] = {
+      {"Alt-U or Alt-Backspace", "undo the last change of the menu (typing on a line is one)"},
+      {"Alt-R", "redo what was undone"},
+  };
+  return kHelp;
+}
 
 }  // namespace kestrel

@@ -3,6 +3,9 @@
 // colours) and of the menu's highlight colours.
 #pragma once
 
+#include <span>
+
+#include "screen/Key.h"
 #include "session/Session.h"
 
 namespace kestrel {
@@ -11,5 +14,10 @@ namespace kestrel {
 // changed on entry; writes the highlight pair into the header on the way
 // out; puts back the screen it found.
 void EditText(Session& session);
+
+// Whether the editor has an action of its own for the extended key `key`.
+bool EditorHandles(const Key& key);
+// The keys the editor has beyond the PC design, for the help and the manual.
+std::span<const KeyHelp> AddedEditorKeys();
 
 }  // namespace kestrel

@@ -3,6 +3,7 @@
 #include "dos/HostNames.h"
 #include "files/FilePicker.h"
 #include "session/DocumentFiles.h"
+#include "session/DocumentHistory.h"
 #include "text/TextFiles.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
@@ -51,7 +52,7 @@ Result<std::string> ReadIntoBuffer(Session& session, const FileKind& kind, const
     if (!bytes) return Error{bytes.error()};
     const std::vector<ColorFileRecord> records = DecodeColorFile(*bytes);
     PutColorRecords(doc.text, records);
-    if (!records.empty()) doc.saved = false;
+    if (!records.empty()) MarkChanged(session, "import colours");
     return std::string();
   }
   auto bytes = session.dos.ReadFile(name, kTextFileBytesMax + 1);
@@ -59,7 +60,7 @@ Result<std::string> ReadIntoBuffer(Session& session, const FileKind& kind, const
   if (bytes->size() > kTextFileBytesMax) return Error{"cannot import " + name + ": it is larger than 1 MB"};
   const TextFileLines read = DecodeTextFile(*bytes);
   PutTextLines(doc.text, read.lines);
-  doc.saved = false;
+  MarkChanged(session, "import text");
   return read.fromUtf8 ? ConvertedNotice(name, read.unmatched) : std::string();
 }
 
@@ -143,7 +144,7 @@ void ClearText(Session& session) {
   const char answer = QuestionBox(session.ui, 34, 10, "Are you sure ? (Y/N)", "YyNn\x1B");
   if (answer != 'Y' && answer != 'y') return;
   for (int i = 1; i <= kMaxCommands; ++i) session.doc.text.Line(i) = TextLine{};
-  session.doc.saved = false;
+  MarkChanged(session, "clear text");
   session.textFileName.clear();
   session.colorFileName.clear();
 }

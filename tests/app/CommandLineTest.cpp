@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/CommandList.h"
+#include "text/TextEditor.h"
+
 namespace kestrel {
 namespace {
 
@@ -54,6 +57,38 @@ TEST(CommandLine, EveryOptionOfTheTableIsUnderstoodAndListed) {
   size_t start = 0;
   for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 76u) << help.substr(start, end - start);
+}
+
+// The keys "Alt-Up, Alt-Down or Ctrl-Up, Ctrl-Down" names, one by one.
+std::vector<Key> NamedKeys(std::string_view names) {
+  std::vector<Key> keys;
+  while (!names.empty()) {
+    const size_t comma = names.find(", "), or_ = names.find(" or ");
+    const size_t end = std::min(comma, or_);
+    keys.push_back(ParseKeys("<" + std::string(names.substr(0, end)) + ">").at(0));
+    names = end == std::string_view::npos ? std::string_view{} : names.substr(end + (end == comma ? 2 : 4));
+  }
+  return keys;
+}
+
+TEST(CommandLine, TheHelpNamesTheAddedKeysThatTheScreensHave) {
+  const std::string help = AddedKeysHelp();
+  for (const KeyHelp& row : AddedListKeys()) {
+    for (const Key& key : NamedKeys(row.keys)) EXPECT_TRUE(ListHandles(key)) << key;
+    const size_t at = help.find("\n    " + std::string(row.keys));
+    ASSERT_NE(at, std::string::npos) << row.keys;
+    EXPECT_TRUE(std::string(" \n").find(help[at + 5 + row.keys.size()]) != std::string::npos) << row.keys;
+  }
+  for (const KeyHelp& row : AddedEditorKeys())
+    for (const Key& key : NamedKeys(row.keys)) EXPECT_TRUE(EditorHandles(key)) << key;
+  EXPECT_EQ(NamedKeys("Alt-U or Alt-Backspace"), (std::vector<Key>{keys::Alt('u'), keys::AltBackspace}));
+  EXPECT_FALSE(ListHandles(keys::Alt('z')));
+  EXPECT_FALSE(EditorHandles(keys::Alt('v')));
+  size_t start = 0;
+  for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 76u) << help.substr(start, end - start);
+    EXPECT_NE(help[end - 1], ' ') << help.substr(start, end - start);
+  }
 }
 
 }  // namespace

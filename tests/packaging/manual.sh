@@ -3,8 +3,9 @@
 # own warnings, has its sections, and names what the program's tables hold
 # (kestrel_manual_terms prints them): every option of --help in OPTIONS, and
 # no option there that the editor lacks; every subcommand with each of its
-# options in SUBCOMMANDS; every key alternative and the note on Alt keys in
-# KEYS. ENVIRONMENT names every variable the sources look up.
+# options in SUBCOMMANDS; every key alternative, the note on Alt keys and
+# the keys beyond the PC program's in KEYS. ENVIRONMENT names every
+# variable the sources look up.
 #   manual.sh KESTREL_MANUAL_TERMS PAGE SOURCE_DIR
 set -u
 # shellcheck source=tests/packaging/lib.sh
@@ -65,6 +66,9 @@ while IFS=$'\t' read -r -a fields; do
       ;;
     note)
       grep -qF -- "${fields[1]}" <<<"$keys" || fail "KEYS does not say: ${fields[1]}"
+      ;;
+    added)
+      has_tag "$(section KEYS)" "${fields[1]}" || fail "KEYS has no item for ${fields[1]}"
       ;;
     *) fail "kestrel_manual_terms printed an unknown line: ${fields[*]}" ;;
   esac

@@ -143,8 +143,12 @@ const SequenceCase kSequences[] = {
     {"\x1b[1;3D", keys::CtrlLeft},     {"\x1b[1;3C", keys::CtrlRight},
     {"\x1b[5;3~", keys::CtrlPgUp},     {"\x1b[6;3~", keys::CtrlPgDn},
     {"\x1b[3;5~", Key::Extended(147)}, {"\x1b[2;5~", Key::Extended(146)},
-    // Shifted grey keys are the plain keys, as on the PC.
-    {"\x1b[1;2A", keys::Up},           {"\x1b[1;2B", keys::Down},
+    {"\x1b[1;5A", keys::CtrlUp},       {"\x1b[1;5B", keys::CtrlDown},
+    // The Alt arrows of the command list's moves, on their PC codes.
+    {"\x1b[1;3A", keys::AltUp},        {"\x1b[1;3B", keys::AltDown},
+    // Shifted grey keys are the plain keys, as on the PC, but for the
+    // shifted Up and Down, which the command list marks with.
+    {"\x1b[1;2A", keys::ShiftUp},      {"\x1b[1;2B", keys::ShiftDown},
     {"\x1b[1;2D", keys::Left},         {"\x1b[1;2C", keys::Right},
     {"\x1b[1;2H", keys::Home},         {"\x1b[1;2F", keys::End},
     {"\x1b[5;2~", keys::PgUp},         {"\x1b[3;2~", keys::Del},
@@ -442,6 +446,8 @@ TEST_F(KeyDecoderTest, WhatFollowsEscapeAtOnceIsOneAltKey) {
       {"digit 1", U"1", {keys::F(1)}},
       {"digit 9", U"9", {keys::F(9)}},
       {"digit 0", U"0", {keys::F(10)}},
+      {"Backspace as DEL", U"\x7f", {keys::AltBackspace}},
+      {"Backspace as Ctrl-H", U"\b", {keys::AltBackspace}},
       {"no PC meaning", U"-a", {Key::Char('a')}},
       {"Escape", U"\x1bx", {keys::Escape, keys::Alt('x')}},
       {"unknown CSI", U"[1;9Cb", {Key::Char('b')}},
@@ -477,7 +483,8 @@ TEST_F(KeyDecoderTest, EscapeThenATableKeyIsItsAltVariant) {
   const Case cases[] = {
       {"\x1bOD", keys::CtrlLeft},   {"\x1bOC", keys::CtrlRight}, {"\x1b[5~", keys::CtrlPgUp},
       {"\x1b[6~", keys::CtrlPgDn},  {"\x1bOP", keys::AltF(1)},   {"\x1b[21~", keys::AltF(10)},
-      {"\x1bOA", std::nullopt},     {"\x1b[1;5C", std::nullopt},
+      {"\x1bOA", keys::AltUp},      {"\x1bOB", keys::AltDown},  {"\x7f", keys::AltBackspace},
+      {"\x1b[1;5C", std::nullopt},  {"\x1b[3~", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.sequence)));

@@ -67,6 +67,35 @@ TEST(KeyScript, KeysPrintTheirNames) {
   EXPECT_EQ(Key::Extended(99).Name(), "Scan-99");
 }
 
+TEST(KeyScript, TheKeysBeyondThePcDesignHaveTheirCodesAndNames) {
+  // The PC's own codes where it has the key; 128 above the plain arrow for
+  // the shifted arrows, which it has not.
+  const struct {
+    const char* name;
+    Key key;
+    int scan;
+  } rows[] = {{"Alt-Up", keys::AltUp, 152},       {"Alt-Down", keys::AltDown, 160},
+              {"Ctrl-Up", keys::CtrlUp, 141},     {"Ctrl-Down", keys::CtrlDown, 145},
+              {"Alt-Backspace", keys::AltBackspace, 14}, {"Shift-Up", keys::ShiftUp, 200},
+              {"Shift-Down", keys::ShiftDown, 208}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(r.key, Key::Extended(static_cast<std::uint8_t>(r.scan))) << r.name;
+    EXPECT_EQ(r.key.Name(), r.name);
+    EXPECT_EQ(ParseKeys(std::string("<") + r.name + ">"), std::vector<Key>{r.key});
+  }
+  EXPECT_EQ(keys::Unshifted(keys::ShiftUp), keys::Up);
+  EXPECT_EQ(keys::Unshifted(keys::ShiftDown), keys::Down);
+  EXPECT_EQ(keys::Unshifted(keys::AltUp), keys::AltUp);
+}
+
+TEST(ScriptedConsole, ShiftedArrowsArePlainArrowsUnlessAskedFor) {
+  ScriptedConsole console("<Shift-Up><Shift-Down><Shift-Up><Shift-Down>");
+  EXPECT_EQ(console.ReadKey(), keys::Up);
+  EXPECT_EQ(console.ReadKey(), keys::Down);
+  EXPECT_EQ(console.ReadShiftedArrows(), keys::ShiftUp);
+  EXPECT_EQ(console.ReadKey(), keys::Down);  // asked for one key only
+}
+
 TEST(ScriptedConsole, PausesHoldKeysBackUntilTheProgramWaits) {
   ScriptedConsole console("ab<Pause>c");
   EXPECT_TRUE(console.KeyWaiting());

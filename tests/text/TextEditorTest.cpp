@@ -490,5 +490,79 @@ TEST_F(TextEditorTest, AltF10ShowsTheHelpScreenUntilAKeyAndGivesTheEditorBack) {
   EXPECT_EQ(Line(2), "Line 2");
 }
 
+TEST_F(TextEditorTest, AltUUndoesARunOfTypingOnALineAndPutsTheCursorBack) {
+  Lines(3);
+  // "ab", Backspace, "c" on line 1 are one step; "de" on line 2 (inserted)
+  // another.
+  Edit("<End>ab<BS>c<Enter>de<Pause><Alt-U><Pause><Alt-Backspace><Pause><Alt-R><Pause><Alt-R><Alt-R><Pause><Esc>");
+  ASSERT_EQ(waits.size(), 5u);
+  EXPECT_EQ(TextRow(waits[0], 2), Padded("Line 1ac"));
+  EXPECT_EQ(TextRow(waits[0], 3), Padded("deLine 2"));
+  // The second run undone: the cursor where it began, on line 2.
+  EXPECT_EQ(TextRow(waits[1], 3), Padded("Line 2"));
+  EXPECT_EQ(Cursor(waits[1]), std::make_pair(1, 3));
+  EXPECT_EQ(X(waits[1]), "1  ");
+  EXPECT_EQ(Y(waits[1]), "2  ");
+  // The first: line 1 as it was, the cursor at its end.
+  EXPECT_EQ(TextRow(waits[2], 2), Padded("Line 1"));
+  EXPECT_EQ(Cursor(waits[2]), std::make_pair(7, 2));
+  // Redone: the cursor where the run ended.
+  EXPECT_EQ(TextRow(waits[3], 2), Padded("Line 1ac"));
+  EXPECT_EQ(Cursor(waits[3]), std::make_pair(9, 2));
+  EXPECT_EQ(TextRow(waits[4], 3), Padded("deLine 2"));
+  EXPECT_EQ(console.Beeps(), 1);  // nothing more to redo
+  EXPECT_EQ(Line(2), "deLine 2");
+}
+
+TEST_F(TextEditorTest, EachLineInsertionDeletionAndColourIsAStep) {
+  Lines(10);
+  Doc().text.Line(5).color = ColorPair{3, 1};
+  Edit("<Down><Down><Down><Down><Alt-I><Alt-D><Alt-D><Ctrl-Right><Ctrl-PgUp><Pause>"
+       "<Alt-U><Alt-U><Pause><Alt-U><Pause><Alt-U><Alt-U><Pause><Esc>");
+  // Inserted, then two deleted: line 6 on line 5, with its colours stepped.
+  EXPECT_EQ(TextRow(waits[0], 6), Padded("Line 6"));
+  EXPECT_EQ(waits[0].At(5, 6).attr, 0x18);
+  // The two colour steps undone.
+  EXPECT_EQ(waits[1].At(5, 6).attr, 0x07);
+  EXPECT_EQ(TextRow(waits[1], 6), Padded("Line 6"));
+  // The second Alt-D: line 5 back, in its colours.
+  EXPECT_EQ(TextRow(waits[2], 6), Padded("Line 5"));
+  EXPECT_EQ(waits[2].At(5, 6).attr, 0x13);
+  EXPECT_EQ(Y(waits[2]), "5  ");
+  // The first Alt-D and the insertion: the ten lines as they were.
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(TextRow(waits[3], i + 1), Padded("Line " + std::to_string(i))) << i;
+  EXPECT_EQ(TextRow(waits[3], 12), Padded(""));
+  EXPECT_EQ(Line(11), "");
+  EXPECT_EQ(Doc().text.Line(5).color, (ColorPair{3, 1}));
+}
+
+TEST_F(TextEditorTest, AHighlightChosenIsAStepAndTheMenusAtOnce) {
+  Doc().header.highlightForeground = 0;
+  Doc().header.highlightBackground = 7;
+  Edit("<Alt-H><Right><Enter><Pause><Alt-U><Pause><Esc>");
+  EXPECT_EQ(waits[0].At(70, 1).attr, 0x71);
+  EXPECT_EQ(waits[1].At(70, 1).attr, 0x70);  // "HighLight" in the pair undone to
+  EXPECT_EQ(Doc().header.highlightForeground, 0);
+}
+
+TEST_F(TextEditorTest, UndoInTheEditorTakesBackAChangeOfTheListAndTheListIsDrawnAgain) {
+  Commands(3);
+  Doc().Command(3).security = 100;
+  dir.File("CONFIG.BBS", EncodeConfigBbs("", "", {}));
+  dir.File("LIMITS.CTL", "10\r\n100\r\n");
+  auto read = ReadBbsConfiguration(dos, "", dir.Path());
+  ASSERT_EQ(read.failure, BbsReadOutcome::Failure::None) << read.message;
+  session.bbs.securityLevels = read.config.securityLevels;
+  RunList("<End><Up><Del>y<Esc>");  // command 3 erased in the list
+  Edit("<Pause><Alt-U><Pause><Esc>");
+  EXPECT_EQ(Margin(waits[0], 4), " 3A│");
+  EXPECT_EQ(Margin(waits[1], 4), " 3B│");  // its security is back
+  EXPECT_EQ(Doc().commandCount, 3);
+  EXPECT_EQ(List().listCursor, 3);
+  // The list under the editor shows it again.
+  EXPECT_EQ(TextOf(screen, 10, 4, 5), "MENU3");
+  EXPECT_EQ(AttrAt(10, 4), 0x16);
+}
+
 }  // namespace
 }  // namespace kestrel
