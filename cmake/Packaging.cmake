@@ -24,8 +24,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR
 install(FILES ${PROJECT_SOURCE_DIR}/docs/demo-graph.svg DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # The Debian package. Its dependencies are what dpkg-shlibdeps finds the
-# program linked with (the ncurses runtime's libtinfo, toml++, the C and C++
-# runtimes), so they follow the build; graphviz and lp are only suggested,
+# program linked with (the ncurses runtime's libtinfo, toml++, libansilove,
+# the C and C++ runtimes), so they follow the build; graphviz and lp are only suggested,
 # for "kestrel graph" and the printed listings.
 set(KESTREL_PACKAGE_CONTACT "Kestrel maintainers <maintainers@kestrel.invalid>"
     CACHE STRING "The Maintainer field of the Debian package")
@@ -41,7 +41,8 @@ colours, and a simulation of a menu as a caller of a given security level
 sees it. Its screens, keys and files are those of the PC text-mode program,
 cell for cell; DOS drives of an emulator are mapped to Linux directories.
 Subcommands check a whole menu tree for broken links, draw it as a Graphviz
-graph, dump and render menus, and turn them into TOML and back.")
+graph, dump and render menus (as ANSI, web pages and PNG pictures), publish
+the tree as a static web site, and turn menus into TOML and back.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)

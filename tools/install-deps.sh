@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux zsh clang libclang-rt-14-dev
-          libcli11-dev libtomlplusplus-dev graphviz
+          libcli11-dev libtomlplusplus-dev graphviz libansilove-dev libpng-dev chromium
           mandoc man-db dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
