@@ -51,7 +51,8 @@ std::string Css() {
       "font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Cascadia Mono\",Consolas,Menlo,monospace;"
       "font-size:16px;line-height:normal;font-variant-ligatures:none;font-kerning:none;"
       "white-space:pre;overflow:hidden;flex:none}\n"
-      "pre.screen a{color:inherit;text-decoration:underline;text-underline-offset:2px}\n"
+      // A hot key keeps the colours of its cell: its classes outweigh these.
+      ":where(pre.screen) a{color:inherit;text-decoration:underline;text-underline-offset:2px}\n"
       "pre.screen a:hover,pre.screen a:focus{outline:1px solid #fff}\n"
       "pre.screen .missing{text-decoration:underline wavy #f44}\n"
       "pre.screen .back{text-decoration:underline dotted}\n"

@@ -45,13 +45,20 @@ TEST_F(Subcommands, OptionNamesAreThoseOfTheHelp) {
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
               (std::vector<std::string>{"--drive", "--menus", "--text"}));
     const std::string help = Run({entry.name, "--help"}).out;
-    for (const std::string& name : names) EXPECT_NE(help.find("  " + name + " "), std::string::npos) << name;
+    // "  --level N", or a short and a long name together: "  -o,--output FILE".
+    for (const std::string& name : names)
+      EXPECT_TRUE(help.find("  " + name + " ") != std::string::npos || help.find("  " + name + ",") != std::string::npos ||
+                  help.find("," + name + " ") != std::string::npos)
+          << name;
     byName[entry.name] = std::vector<std::string>(names.begin() + 3, names.end());
   }
   EXPECT_EQ(byName["check"], std::vector<std::string>{"--format"});
   EXPECT_EQ(byName["graph"], std::vector<std::string>{"--level"});
   EXPECT_EQ(byName["dump"], std::vector<std::string>{"--cp437"});
   EXPECT_EQ(byName["import"], std::vector<std::string>{});
+  EXPECT_EQ(byName["render"],
+            (std::vector<std::string>{"--level", "--format", "--output", "-o", "--cp437", "--font-width", "--ascii"}));
+  EXPECT_EQ(byName["site"], (std::vector<std::string>{"--level", "--ascii"}));
 }
 
 TEST_F(Subcommands, SharedOptionsWhereverTheyStand) {
