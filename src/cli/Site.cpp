@@ -17,9 +17,9 @@ namespace kestrel {
 namespace {
 
 constexpr CommandType kGoto = 1, kGosub = 2, kReturn = 3, kClearGoto = 4;
-constexpr std::size_t kCallsKept = 8;      // the calls a page knows the way back from
-constexpr std::size_t kCallsMost = 50;     // the gosub stack's room; a deeper Gosub does nothing
-constexpr std::size_t kPagesPerMenu = 8;   // past this many pages a menu on average, new ways back are dropped
+constexpr std::size_t kCallsKept = 8;     // the calls a page knows the way back from
+constexpr std::size_t kCallsMost = 50;    // the gosub stack's room; a deeper Gosub does nothing
+constexpr int kWaysBackPerMenu = 4;       // pages of one menu with a way back of their own; past them, "back"
 
 bool ChangesMenu(CommandType type) { return type >= kGoto && type <= kClearGoto; }
 
@@ -129,13 +129,38 @@ class Planner {
     return index;
   }
 
+  // Whether a Return can be met from `menu` at its own depth: on the menu
+  // itself or on one its Gotos (chains of them) lead to. Where none can,
+  // the way back does not matter, and the menu has one page for all.
+  bool MeetsReturn(int menu) {
+    if (auto known = meetsReturn_.find(menu); known != meetsReturn_.end()) return known->second;
+    std::set<int> seen{menu};
+    std::vector<int> todo{menu};
+    bool found = false;
+    while (!todo.empty() && !found) {
+      const int at = todo.back();
+      todo.pop_back();
+      // Copied: SiteMenuOf may grow the list.
+      const std::vector<SiteKey> keys = plan_.menus[static_cast<std::size_t>(SiteMenuOf(at))].keys;
+      for (const SiteKey& key : keys) {
+        if (key.type == kReturn) found = true;
+        if (key.type == kGoto && key.target >= 0 && seen.insert(key.target).second) todo.push_back(key.target);
+      }
+    }
+    meetsReturn_.emplace(menu, found);
+    return found;
+  }
+
   int PageFor(int menu, std::vector<int> stack, bool knownBelow) {
+    if ((!stack.empty() || !knownBelow) && !MeetsReturn(menu)) {
+      stack.clear();
+      knownBelow = true;
+    }
     State state{menu, stack, knownBelow};
     if (auto known = pages_.find(state); known != pages_.end()) return known->second;
-    if (plan_.pages.size() >= kPagesPerMenu * tree_.menus.size() + 16 && !(stack.empty() && !knownBelow)) {
-      // Too many ways back to keep: this one is dropped.
-      return PageFor(menu, {}, false);
-    }
+    const bool wayBack = !stack.empty();
+    if (wayBack && waysBack_[menu] >= kWaysBackPerMenu) return PageFor(menu, {}, false);  // too many to keep
+    if (wayBack) ++waysBack_[menu];
     SitePage page;
     page.siteMenu = SiteMenuOf(menu);
     page.stack = std::move(stack);
@@ -209,6 +234,8 @@ class Planner {
   std::map<int, int> siteMenus_;
   std::map<State, int> pages_;
   std::set<std::string> files_;
+  std::map<int, bool> meetsReturn_;
+  std::map<int, int> waysBack_;
 };
 
 // --- The pages -------------------------------------------------------------

@@ -8,8 +8,9 @@
 // are links: Goto, Gosub, Clear Gosub and Goto, and Return, which leads
 // back to the page the Gosub came from. A menu called by Gosub from
 // several places therefore has a page for each way back ("message_top.html",
-// "message_main.html"); deep chains of calls keep the last eight, and past
-// that a Return is listed as "back". A link to a menu that is not there, or
+// "message_main.html"), where a Return can be met from it; deep chains of
+// calls keep the last eight, a menu has at most four ways back of its own,
+// and past that a Return is listed as "back". A link to a menu that is not there, or
 // cannot be read, is shown as missing. Every link is relative.
 //
 // Pure: the menus come from a callback, the pages go back as names and

@@ -131,9 +131,9 @@ class SiteCommand : public Subcommand {
     all.insert(all.end(), stale.begin(), stale.end());
     if (auto written = dos.WriteFileAtomic(inside(kSiteManifest), SiteManifest(all)); !written)
       return fail(written.error());
-    for (const SiteFile& file : files) {
-      if (auto written = dos.WriteFileAtomic(inside(file.name), file.bytes); !written) return fail(written.error());
-    }
+    std::vector<Dos::FileToWrite> pages;
+    for (const SiteFile& file : files) pages.push_back({file.name, file.bytes});
+    if (auto written = dos.WriteFilesAtomic(*directory, pages); !written) return fail(written.error());
     for (const std::string& name : stale) {
       if (auto removed = dos.RemoveFile(inside(name)); !removed) return fail(removed.error());
     }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <set>
 #include <utility>
 
 #include "dos/DosPath.h"
@@ -199,8 +200,11 @@ bool WriterMayLive(const std::string& leaf, std::size_t prefixLength) {
 // Removes what killed saves of `name` left in the directory `directory`
 // (a descriptor). A file whose writer holds its lock (on this machine or
 // another, over a network share) is a save in progress and stays.
-void RemoveLeftovers(int directory, const std::string& name) {
-  const std::string prefix = TemporaryPrefix(name);
+// Removes the leftovers of earlier runs for every target in `names` (one
+// listing of the directory, however many names).
+void RemoveLeftovers(int directory, const std::vector<std::string>& names) {
+  std::set<std::string> prefixes;
+  for (const std::string& name : names) prefixes.insert(TemporaryPrefix(name));
   const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) return;
   DIR* dir = ::fdopendir(listing);
@@ -211,8 +215,14 @@ void RemoveLeftovers(int directory, const std::string& name) {
   std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string leaf = entry->d_name;
-    if (leaf.size() <= prefix.size() || leaf.compare(0, prefix.size(), prefix) != 0) continue;
-    if (WriterMayLive(leaf, prefix.size())) continue;
+    const std::size_t mark = leaf.find(".kestrel-");
+    if (leaf.empty() || leaf[0] != '.' || mark == std::string::npos) continue;
+    // The target's name may itself hold ".kestrel-": every cut is tried.
+    std::size_t prefixLength = 0;
+    for (std::size_t at = mark; at != std::string::npos && prefixLength == 0; at = leaf.find(".kestrel-", at + 1))
+      if (prefixes.count(leaf.substr(0, at + 9)) != 0) prefixLength = at + 9;
+    if (prefixLength == 0 || leaf.size() <= prefixLength) continue;
+    if (WriterMayLive(leaf, prefixLength)) continue;
     Fd fd(::openat(::dirfd(dir), leaf.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     struct stat st;
     if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
@@ -574,18 +584,18 @@ Result<std::string> Dos::ReadFile(std::string_view path, std::size_t maxBytes) c
 }
 
 Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes, IfExists ifExists) const {
-  auto written = WriteAtomically(path, bytes, ifExists, nullptr);
+  auto written = WriteAtomically(path, bytes, ifExists, nullptr, nullptr);
   if (!written) return Error{written.error()};
   return Ok();
 }
 
 Result<CheckedWrite> Dos::WriteFileChecked(std::string_view path, std::string_view bytes,
                                            const std::optional<FileOnDisk>& expected) const {
-  return WriteAtomically(path, bytes, IfExists::Replace, expected ? &*expected : nullptr);
+  return WriteAtomically(path, bytes, IfExists::Replace, expected ? &*expected : nullptr, nullptr);
 }
 
 Result<CheckedWrite> Dos::WriteAtomically(std::string_view path, std::string_view bytes, IfExists ifExists,
-                                          const FileOnDisk* expected) const {
+                                          const FileOnDisk* expected, const Batch* batch) const {
   auto resolved = Resolve(path);
   if (!resolved) return Error{resolved.error()};
   std::string target = *resolved;
@@ -620,7 +630,7 @@ Result<CheckedWrite> Dos::WriteAtomically(std::string_view path, std::string_vie
   const std::string name = target.substr(slash + 1);
   Fd dir(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!dir.Valid()) return failed(ErrnoText(errno));
-  RemoveLeftovers(dir.Get(), name);
+  if (batch == nullptr) RemoveLeftovers(dir.Get(), {name});
 
   // ".NAME.kestrel-PID-XXXXXX" beside the target, made with O_EXCL so that it
   // is ours alone, locked while we write it, and with 0666 so that a new
@@ -679,7 +689,29 @@ Result<CheckedWrite> Dos::WriteAtomically(std::string_view path, std::string_vie
     return abandon(errno);
   }
   fd.Close();  // the data is on the disk already (fsync)
-  SyncDirectory(dir.Get());
+  if (batch == nullptr) SyncDirectory(dir.Get());
+  return outcome;
+}
+
+Result<void> Dos::WriteFilesAtomic(std::string_view directory, const std::vector<FileToWrite>& files) const {
+  auto resolved = Resolve(directory);
+  if (!resolved) return Error{resolved.error()};
+  Fd dir(::open(resolved->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.Valid()) return Failure("cannot write in", directory, *resolved, ErrnoText(errno));
+  std::vector<std::string> names;
+  for (const FileToWrite& file : files) names.push_back(file.name);
+  RemoveLeftovers(dir.Get(), names);
+  const std::string prefix = *resolved == "/" ? "/" : *resolved + "/";
+  const Batch batch;
+  Result<void> outcome = Ok();
+  for (const FileToWrite& file : files) {
+    auto written = WriteAtomically(prefix + file.name, file.bytes, IfExists::Replace, nullptr, &batch);
+    if (!written) {
+      outcome = Error{written.error()};
+      break;
+    }
+  }
+  SyncDirectory(dir.Get());  // the renames done so far
   return outcome;
 }
 

@@ -112,6 +112,30 @@ TEST_F(SiteTest, DeepCallsKeepTheirWayBackForEightAndThenSayBack) {
   EXPECT_NE(MarkAround(Page("m1_top.html"), "Q").find("href=\"index.html\""), std::string::npos);
 }
 
+TEST_F(SiteTest, AWayBackIsKeptOnlyWhereAReturnCanBeMetAndForFourCallersAMenu) {
+  // A, called from TOP and from B, meets no Return (nor does C, its Goto):
+  // one page each. X, called from five menus, returns: four ways back of
+  // its own, then one page whose Return says "back".
+  Menu("TOP.MNU", {FixtureCommand(2, "A", 'A', "  A"), FixtureCommand(1, "B", 'B', "  B"),
+                   FixtureCommand(1, "P1", '1', "  1"), FixtureCommand(1, "P2", '2', "  2"),
+                   FixtureCommand(1, "P3", '3', "  3"), FixtureCommand(1, "P4", '4', "  4"),
+                   FixtureCommand(1, "P5", '5', "  5")});
+  Menu("B.MNU", {FixtureCommand(2, "A", 'A', "  A")});
+  Menu("A.MNU", {FixtureCommand(1, "C", 'C', "  C")});
+  Menu("C.MNU", {});
+  for (int n = 1; n <= 5; ++n) Menu("P" + std::to_string(n) + ".MNU", {FixtureCommand(2, "X", 'X', "  X")});
+  Menu("X.MNU", {FixtureCommand(3, "", 'Q', "  Q")});
+  ASSERT_EQ(Site("0").status, 0);
+  EXPECT_EQ(dir.Names("KESTREL/site"),
+            (std::vector<std::string>{".kestrel-site", "a.html", "b.html", "c.html", "index.html", "p1.html", "p2.html",
+                                      "p3.html", "p4.html", "p5.html", "x_back.html", "x_p1.html", "x_p2.html",
+                                      "x_p3.html", "x_p4.html"}));
+  EXPECT_NE(MarkAround(Page("b.html"), "A").find("href=\"a.html\""), std::string::npos);
+  EXPECT_NE(MarkAround(Page("x_p4.html"), "Q").find("href=\"p4.html\""), std::string::npos);
+  EXPECT_NE(MarkAround(Page("p5.html"), "X").find("href=\"x_back.html\""), std::string::npos);
+  EXPECT_NE(MarkAround(Page("x_back.html"), "Q").find("class=\"back\""), std::string::npos);
+}
+
 TEST_F(SiteTest, ASecondRunReplacesOnlyItsOwnFilesAndSaysSo) {
   ASSERT_EQ(Site("10").status, 0);
   dir.File("KESTREL/site/notes.txt", "the sysop's");
