@@ -2,7 +2,7 @@
 # it installs, and the Debian package "make package" builds with CPack.
 #   bin/kestrel
 #   share/man/man1/kestrel.1.gz
-#   share/doc/kestrel/README.md (and the picture it shows)
+#   share/doc/kestrel/README.md (and the pictures it shows)
 include(GNUInstallDirs)
 
 # The manual page: the version and the documentation directory written in,
@@ -21,7 +21,8 @@ add_custom_target(kestrel_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/kestrel.1.gz)
 install(TARGETS kestrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/kestrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/demo-graph.svg DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/demo-graph.svg ${PROJECT_SOURCE_DIR}/docs/demo-site.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # The Debian package. Its dependencies are what dpkg-shlibdeps finds the
 # program linked with (the ncurses runtime's libtinfo, toml++, libansilove,

@@ -21,7 +21,7 @@ cd "$tmp" || fail "no $tmp"
 DESTDIR=root cmake --install "$build" >"$tmp/install.log" 2>&1 || fail "cmake --install: $(cat "$tmp/install.log")"
 
 expected="$(printf '%s\n' bin/kestrel share/doc/kestrel/README.md share/doc/kestrel/docs/demo-graph.svg \
-  share/man/man1/kestrel.1.gz | sed "s|^|$root$prefix/|" | sort)"
+  share/doc/kestrel/docs/demo-site.png share/man/man1/kestrel.1.gz | sed "s|^|$root$prefix/|" | sort)"
 laid_out="$(find "$root" -type f -o -type l | sort)"
 [ "$laid_out" = "$expected" ] || fail "installed:
 $laid_out

@@ -35,6 +35,7 @@ files="$(awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | sort)"
 expected="./usr/bin/kestrel
 ./usr/share/doc/kestrel/README.md
 ./usr/share/doc/kestrel/docs/demo-graph.svg
+./usr/share/doc/kestrel/docs/demo-site.png
 ./usr/share/man/man1/kestrel.1.gz"
 [ "$files" = "$expected" ] || fail "the package holds:
 $files
