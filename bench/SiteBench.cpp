@@ -5,7 +5,8 @@
 // do and more: it reads the tree once, follows the links, finds the hot
 // keys' letters and writes a page per way back, and (with dot on PATH)
 // draws the tree; the ratio says what that costs. The site is measured with
-// dot and without (the tree then a nested list), so that dot's share shows.
+// dot on PATH and without (the tree then a nested list), so that dot's
+// share shows; a tree of more than 200 menus is listed either way.
 //
 // The generated tree: TOP and M1..M999, menu n linking by Gosub to its
 // children 3n+1..3n+3 (hot keys A, B, C, their letters alone on their

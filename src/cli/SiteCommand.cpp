@@ -22,6 +22,9 @@ namespace kestrel {
 namespace {
 
 constexpr std::size_t kManifestBytesMost = 1u << 20;
+// The most menus the tree's picture is drawn for: dot takes seconds past
+// it, and no one reads the drawing of a larger tree; it is listed instead.
+constexpr std::size_t kDrawnMenusMost = 200;
 
 std::string Names(const std::vector<std::string>& names, std::size_t most = 5) {
   std::string out;
@@ -72,7 +75,10 @@ class SiteCommand : public Subcommand {
     for (const std::string& file : unshown) streams.err << "kestrel site: " << TerminalText(file) << "\n";
 
     std::string svg;
-    if (auto dot = FindProgram("dot", installation.environment)) {
+    if (plan.menus.size() > kDrawnMenusMost) {
+      streams.err << "kestrel site: the tree of " << plan.menus.size() << " menus is shown as a list (it is drawn for "
+                  << kDrawnMenusMost << " menus at most)\n";
+    } else if (auto dot = FindProgram("dot", installation.environment)) {
       auto drawn = RunFilter({*dot, "-Tsvg"}, SiteGraphDot(plan, *tree));
       if (drawn) {
         svg = SvgElement(*drawn);

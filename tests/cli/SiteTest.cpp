@@ -201,6 +201,22 @@ TEST_F(SiteTest, TheIndexShowsTheTree) {
   EXPECT_NE(drawn.find("xlink:href=\"main.html\""), std::string::npos);
 }
 
+TEST_F(SiteTest, ATreeTooLargeToDrawIsListed) {
+  Menu("TOP.MNU", {FixtureCommand(1, "M1", 'N', "  N  Next")});
+  for (int n = 1; n <= 200; ++n) Menu("M" + std::to_string(n) + ".MNU", {FixtureCommand(1, "M" + std::to_string(n + 1), 'N', "  N")});
+  std::ostringstream out, err;
+  ASSERT_EQ(RunSubcommand({"site", "site", "--drive", "C=" + dir.Path()},
+                          SubcommandStart{StartDirectory(), [](const std::string& name) {
+                                            return name == "PATH" ? std::optional<std::string>("/usr/bin")
+                                                                  : std::nullopt;
+                                          }},
+                          Streams{out, err}),
+            0);
+  EXPECT_EQ(err.str(), "kestrel site: the tree of 201 menus is shown as a list (it is drawn for 200 menus at most)\n");
+  EXPECT_EQ(Page("index.html").find("<svg"), std::string::npos);
+  EXPECT_NE(Page("index.html").find("<ul class=\"tree\">"), std::string::npos);
+}
+
 TEST(FindKeyCell, TakesTheLetterThatStandsApartOrIsHighlighted) {
   auto row = [](const std::string& text, const std::string& attrs) {
     std::vector<Cell> cells(80, kBlankCell);
