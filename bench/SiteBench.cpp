@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/DemoInstallation.h"
+#include "BenchFiles.h"
 #include "cli/Subcommand.h"
 #include "config/ConfigBbsLayout.h"
 #include "config/SetupRecord.h"
@@ -33,6 +34,9 @@
 
 namespace kestrel {
 namespace {
+
+using bench::BestSeconds;
+using bench::Write;
 
 constexpr int kMenus = 1000;
 
@@ -69,11 +73,6 @@ std::string MenuBytes(int n) {
   return EncodeMenu(doc);
 }
 
-void Write(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 void MakeBbs(const std::string& root) {
   SetupConfig setup;
   setup.quickBbsDirectory = "C:\\QBBS\\";
@@ -82,16 +81,6 @@ void MakeBbs(const std::string& root) {
   Write(root + "/QBBS/LIMITS.CTL", "10\r\n100\r\n");
   std::filesystem::create_directories(root + "/QBBS/TEXT");
   for (int n = 0; n < kMenus; ++n) Write(root + "/QBBS/MENUS/" + MenuName(n) + ".MNU", MenuBytes(n));
-}
-
-double BestSeconds(const std::function<void()>& run) {
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
 }
 
 struct Bbs {

@@ -63,13 +63,8 @@ Result<std::string> RunFilter(const std::vector<std::string>& argv, std::string_
   Fd& toChild = ends[0][1];
   Fd& fromChild = ends[1][0];
   Fd& errorsOfChild = ends[2][0];
-  sigset_t defaults, mask;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, nullptr, &mask);
   pid_t pid = 0;
-  const int spawnError =
-      hostio::Spawn(argv, "", {ends[0][0].Get(), ends[1][1].Get(), ends[2][1].Get()}, defaults, mask, pid);
+  const int spawnError = hostio::SpawnFed(argv, {ends[0][0].Get(), ends[1][1].Get(), ends[2][1].Get()}, pid);
   ends[0][0].Close();
   ends[1][1].Close();
   ends[2][1].Close();
