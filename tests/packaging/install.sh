@@ -49,7 +49,7 @@ left="$(find "$root" -type f -o -type l)"
 [ -z "$left" ] || fail "uninstall left: $left"
 [ ! -e "$root$prefix/share/doc/kestrel" ] || fail "uninstall left the documentation directory"
 [ -d "$root$prefix/bin" ] || fail "uninstall removed the shared bin directory"
-[ "$(grep -c '^-- Removed: ' "$tmp/uninstall.log")" = 4 ] || fail "uninstall said: $(cat "$tmp/uninstall.log")"
+[ "$(grep -c '^-- Removed: ' "$tmp/uninstall.log")" = 5 ] || fail "uninstall said: $(cat "$tmp/uninstall.log")"
 DESTDIR=root "$source_dir/tools/uninstall.sh" "$build" >/dev/null || fail "a second uninstall failed"
 
 # The commit of sources that are no checkout: a plain directory, and one
