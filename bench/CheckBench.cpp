@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchFiles.h"
 #include "cli/Subcommand.h"
 #include "config/ConfigBbsLayout.h"
 #include "config/SetupRecord.h"
@@ -28,6 +29,9 @@
 
 namespace kestrel {
 namespace {
+
+using bench::BestSeconds;
+using bench::Write;
 
 constexpr int kMenus = 10000;
 
@@ -74,11 +78,6 @@ std::string MenuBytes(int n) {
   return EncodeMenu(doc);
 }
 
-void Write(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The BBS: KESTREL/KESTREL.CTL, QBBS/{CONFIG.BBS,LIMITS.CTL,MENUS,TEXT,FILES}.
 void MakeBbs(const std::string& root) {
   SetupConfig setup;
@@ -91,16 +90,6 @@ void MakeBbs(const std::string& root) {
   for (int s = 0; s < 7; ++s) Write(root + "/QBBS/TEXT/SCREEN" + std::to_string(s) + ".ANS", "\x1B[0mScreen");
   for (int a = 0; a < 4; ++a) std::filesystem::create_directories(root + "/QBBS/FILES/AREA" + std::to_string(a));
   for (int n = 0; n < kMenus; ++n) Write(root + "/QBBS/MENUS/" + MenuName(n) + ".MNU", MenuBytes(n));
-}
-
-double BestSeconds(const std::function<void()>& run) {
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # it installs, and the Debian package "make package" builds with CPack.
 #   bin/kestrel
 #   share/man/man1/kestrel.1.gz
-#   share/doc/kestrel/README.md (and the picture it shows)
+#   share/doc/kestrel/README.md (and the pictures it shows)
 #   share/doc/kestrel/LICENSE; in the Debian package (KESTREL_DEBIAN_PACKAGE)
 #     copyright and changelog.Debian.gz in its place, and lintian's
 #     overrides in share/lintian/overrides/kestrel
@@ -42,7 +42,8 @@ add_custom_target(kestrel_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/kestrel.1.gz)
 install(TARGETS kestrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/kestrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/demo-graph.svg DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/demo-graph.svg ${PROJECT_SOURCE_DIR}/docs/demo-site.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES ${PROJECT_SOURCE_DIR}/completions/kestrel.bash DESTINATION ${KESTREL_BASH_COMPLETION_DIR} RENAME kestrel)
 install(FILES ${PROJECT_SOURCE_DIR}/completions/_kestrel DESTINATION ${KESTREL_ZSH_COMPLETION_DIR})
 
@@ -98,8 +99,8 @@ else()
 endif()
 
 # The Debian package. Its dependencies are what dpkg-shlibdeps finds the
-# program linked with (the ncurses runtime's libtinfo, toml++, the C and C++
-# runtimes), so they follow the build; graphviz and lp are only suggested,
+# program linked with (the ncurses runtime's libtinfo, toml++, libansilove,
+# the C and C++ runtimes), so they follow the build; graphviz and lp are only suggested,
 # for "kestrel graph" and the printed listings.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrel)
@@ -113,7 +114,8 @@ colours, and a simulation of a menu as a caller of a given security level
 sees it. Its screens, keys and files are those of the PC text-mode program,
 cell for cell; DOS drives of an emulator are mapped to Linux directories.
 Subcommands check a whole menu tree for broken links, draw it as a Graphviz
-graph, dump and render menus, and turn them into TOML and back.")
+graph, dump and render menus (as ANSI, web pages and PNG pictures), publish
+the tree as a static web site, and turn menus into TOML and back.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)

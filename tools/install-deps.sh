@@ -12,10 +12,10 @@
 # (the missing packages' names are added to it).
 set -euo pipefail
 
-build=(cmake g++ make libncurses-dev libcli11-dev libtomlplusplus-dev)
+build=(cmake g++ make libncurses-dev libcli11-dev libtomlplusplus-dev libansilove-dev libpng-dev)
 package=("${build[@]}" dpkg-dev)
 all=("${package[@]}" libgtest-dev libbenchmark-dev tmux zsh clang libclang-rt-14-dev graphviz
-     mandoc man-db file lintian)
+     mandoc man-db file lintian chromium)
 
 list=0
 if [ "${1:-}" = --list ]; then

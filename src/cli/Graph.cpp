@@ -45,7 +45,8 @@ std::string Commands(int count) { return std::to_string(count) + (count == 1 ? "
 
 }  // namespace
 
-std::string MenuGraphDot(const MenuTree& tree, std::optional<int> level) {
+std::string MenuGraphDot(const MenuTree& tree, std::optional<int> level,
+                         const std::function<std::string(int menu)>& nodeUrl) {
   const std::vector<bool> reached = ReachedFromStart(tree, level);
   auto shown = [&](std::size_t i) { return !level || reached[i]; };
   // A menu's name is its file's, which may hold any bytes: DOT reads UTF-8,
@@ -92,6 +93,9 @@ std::string MenuGraphDot(const MenuTree& tree, std::optional<int> level) {
       attributes = ", color=gray60, fontcolor=gray60";
     }
     if (!menu.readError.empty()) attributes += ", color=red, fontcolor=red";
+    if (nodeUrl) {
+      if (const std::string url = nodeUrl(static_cast<int>(i)); !url.empty()) attributes += ", URL=" + Quoted(url);
+    }
     dot << "  " << Quoted(names[i]) << " [label=" << Quoted(label) << attributes << "];\n";
   }
   for (const auto& [name, id] : missing)

@@ -8,6 +8,7 @@
 // the same menus: nodes in name order, edges in command order.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,9 @@
 
 namespace kestrel {
 
-std::string MenuGraphDot(const MenuTree& tree, std::optional<int> level);
+// `nodeUrl`, where given, names the page of a menu (by its index in the
+// tree), which its node links to (empty: no link).
+std::string MenuGraphDot(const MenuTree& tree, std::optional<int> level,
+                         const std::function<std::string(int menu)>& nodeUrl = {});
 
 }  // namespace kestrel

@@ -15,7 +15,7 @@ Result<Installation> OpenInstallation(const SharedOptions& options, const std::s
                                       const EnvironmentLookup& environment) {
   auto drives = DriveMap::FromOptions(options.drives, environment);
   if (!drives) return Error{drives.error()};
-  Installation installation{Dos(std::move(drives.value()), startDirectory), startDirectory, "", {}, {}};
+  Installation installation{Dos(std::move(drives.value()), startDirectory), startDirectory, "", {}, {}, environment};
   Dos& dos = installation.dos;
 
   SetupConfig setup;

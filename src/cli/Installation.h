@@ -29,6 +29,7 @@ struct Installation {
   std::string quickBbsDirectory;  // as used: relative ones taken from the start directory
   BbsConfig bbs;                  // its directories as --menus and --text say, when given
   std::vector<std::string> notes; // what the operator should know (no setup file, a drive taken from the files)
+  EnvironmentLookup environment;  // the variables the command runs with (PATH, for the programs it may start)
 };
 
 // Reads the setup file (without one, the QuickBBS files are looked for in

@@ -130,6 +130,7 @@ std::unique_ptr<Subcommand> MakeCheckCommand();
 std::unique_ptr<Subcommand> MakeGraphCommand();
 std::unique_ptr<Subcommand> MakeDumpCommand();
 std::unique_ptr<Subcommand> MakeRenderCommand();
+std::unique_ptr<Subcommand> MakeSiteCommand();
 
 // The screen as a terminal would draw it from the top: each row up to its
 // last cell that is not a grey-on-black blank, the rows up to the last such

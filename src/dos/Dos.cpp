@@ -549,18 +549,18 @@ Result<std::string> Dos::ReadFile(std::string_view path, std::size_t maxBytes) c
 }
 
 Result<void> Dos::WriteFileAtomic(std::string_view path, std::string_view bytes, IfExists ifExists) const {
-  auto written = WriteAtomically(path, bytes, ifExists, nullptr);
+  auto written = WriteAtomically(path, bytes, ifExists, nullptr, nullptr);
   if (!written) return Error{written.error()};
   return Ok();
 }
 
 Result<CheckedWrite> Dos::WriteFileChecked(std::string_view path, std::string_view bytes,
                                            const std::optional<FileOnDisk>& expected) const {
-  return WriteAtomically(path, bytes, IfExists::Replace, expected ? &*expected : nullptr);
+  return WriteAtomically(path, bytes, IfExists::Replace, expected ? &*expected : nullptr, nullptr);
 }
 
 Result<CheckedWrite> Dos::WriteAtomically(std::string_view path, std::string_view bytes, IfExists ifExists,
-                                          const FileOnDisk* expected) const {
+                                          const FileOnDisk* expected, const Batch* batch) const {
   auto resolved = Resolve(path);
   if (!resolved) return Error{resolved.error()};
   std::string target = *resolved;
@@ -595,7 +595,7 @@ Result<CheckedWrite> Dos::WriteAtomically(std::string_view path, std::string_vie
   const std::string name = target.substr(slash + 1);
   Fd dir(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!dir.Valid()) return failed(ErrnoText(errno));
-  replacing::RemoveLeftovers(dir.Get(), name);
+  if (batch == nullptr) replacing::RemoveLeftovers(dir.Get(), {name});
 
   replacing::Temporary made = replacing::WriteTemporary(dir.Get(), name, bytes, replaces ? &st : nullptr);
   if (made.error != 0) return failed(replacing::TemporaryProblem(made, directory));
@@ -632,7 +632,29 @@ Result<CheckedWrite> Dos::WriteAtomically(std::string_view path, std::string_vie
     return abandon(errno);
   }
   fd.Close();  // the data is on the disk already (fsync)
-  SyncDirectory(dir.Get());
+  if (batch == nullptr) SyncDirectory(dir.Get());
+  return outcome;
+}
+
+Result<void> Dos::WriteFilesAtomic(std::string_view directory, const std::vector<FileToWrite>& files) const {
+  auto resolved = Resolve(directory);
+  if (!resolved) return Error{resolved.error()};
+  Fd dir(::open(resolved->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.Valid()) return Failure("cannot write in", directory, *resolved, ErrnoText(errno));
+  std::vector<std::string> names;
+  for (const FileToWrite& file : files) names.push_back(file.name);
+  replacing::RemoveLeftovers(dir.Get(), names);
+  const std::string prefix = *resolved == "/" ? "/" : *resolved + "/";
+  const Batch batch;
+  Result<void> outcome = Ok();
+  for (const FileToWrite& file : files) {
+    auto written = WriteAtomically(prefix + file.name, file.bytes, IfExists::Replace, nullptr, &batch);
+    if (!written) {
+      outcome = Error{written.error()};
+      break;
+    }
+  }
+  SyncDirectory(dir.Get());  // the renames done so far
   return outcome;
 }
 

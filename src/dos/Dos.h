@@ -225,6 +225,16 @@ class Dos {
   // replaced: the write fails, also when the name appeared while it wrote.
   Result<void> WriteFileAtomic(std::string_view path, std::string_view bytes,
                                IfExists ifExists = IfExists::Replace) const;
+  // Many files of one directory, each written as WriteFileAtomic writes it
+  // (replacing one of the same name), with one look for the leftovers of
+  // earlier runs and one flush of the directory for them all, so that the
+  // time grows with the files and not with their square. Stops at the first
+  // that fails; the ones before it are written.
+  struct FileToWrite {
+    std::string name;  // in the directory, as the host spells it
+    std::string_view bytes;
+  };
+  Result<void> WriteFilesAtomic(std::string_view directory, const std::vector<FileToWrite>& files) const;
   // The same for a file read (or written) earlier, as `expected` had it
   // then: when `path` leads to that host path and the file there is no
   // longer the one of the stamp (another program wrote it, or put another
@@ -250,8 +260,11 @@ class Dos {
                            LineEnd lineEnd = LineEnd::CrLf) const;
 
  private:
+  // Part of WriteFilesAtomic, which looks for leftovers and flushes the
+  // directory itself.
+  struct Batch {};
   Result<CheckedWrite> WriteAtomically(std::string_view path, std::string_view bytes, IfExists ifExists,
-                                       const FileOnDisk* expected) const;
+                                       const FileOnDisk* expected, const Batch* batch) const;
 
   DriveMap drives_;
   std::string startedIn_;  // the process's directory when this was made

@@ -106,7 +106,7 @@ Result<void> FileTransaction::Prepare(Change& change) const {
     Split(host, change.directoryHost, change.name);
     change.directory = OpenDirectory(change.directoryHost);
     if (!change.directory.Valid()) return failed(ErrnoText(errno));
-    replacing::RemoveLeftovers(change.directory.Get(), change.name);
+    replacing::RemoveLeftovers(change.directory.Get(), {change.name});
     replacing::Temporary made =
         replacing::WriteTemporary(change.directory.Get(), change.name, change.bytes, &change.old);
     if (made.error != 0) return failed(replacing::TemporaryProblem(made, change.directoryHost));

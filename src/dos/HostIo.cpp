@@ -140,6 +140,14 @@ int Spawn(const std::vector<std::string>& argv, const std::string& directory,
   return error;
 }
 
+int SpawnFed(const std::vector<std::string>& argv, const ChildStreams& streams, pid_t& pid) {
+  sigset_t defaults, mask;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+  return Spawn(argv, "", streams, defaults, mask, pid);
+}
+
 namespace {
 
 // Waits for `pid` (options 0) or looks at it (WNOHANG); nothing while it runs.

@@ -73,6 +73,11 @@ int Spawn(const std::vector<std::string>& argv, const std::string& directory,
           const ChildStreams& streams, const sigset_t& defaults, const sigset_t& mask,
           pid_t& pid, const std::vector<std::string>& settings = {});
 
+// Spawn for a program fed through a pipe: no working directory of its own,
+// SIGPIPE at its default action (so that it ends when its reader goes, as
+// from a shell) and the calling thread's signal mask.
+int SpawnFed(const std::vector<std::string>& argv, const ChildStreams& streams, pid_t& pid);
+
 // How a child ended.
 struct ChildEnd {
   bool waited = false;  // false: waitpid failed (errno says why)

@@ -259,14 +259,9 @@ Result<void> Printer::PrintToCommand(const std::string& command, const std::stri
   Fd devNull(::open("/dev/null", O_WRONLY | O_CLOEXEC));
   if (!devNull.Valid()) return failed("cannot open /dev/null: " + ErrnoText(errno));
 
-  sigset_t defaults, mask;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, nullptr, &mask);
   pid_t pid = 0;
   const int spawnError =
-      hostio::Spawn({"/bin/sh", "-c", command}, "",
-                    {inRead.Get(), devNull.Get(), errWrite.Get()}, defaults, mask, pid);
+      hostio::SpawnFed({"/bin/sh", "-c", command}, {inRead.Get(), devNull.Get(), errWrite.Get()}, pid);
   inRead.Close();
   errWrite.Close();
   devNull.Close();

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "dos/DosPath.h"
@@ -87,8 +89,9 @@ void SyncDirectory(int directory) {
   if (fd.Valid()) ::fsync(fd.Get());  // best effort: the rename is done
 }
 
-void RemoveLeftovers(int directory, const std::string& name) {
-  const std::string prefix = TemporaryPrefix(name);
+void RemoveLeftovers(int directory, const std::vector<std::string>& names) {
+  std::set<std::string> prefixes;
+  for (const std::string& name : names) prefixes.insert(TemporaryPrefix(name));
   const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) return;
   DIR* dir = ::fdopendir(listing);
@@ -99,8 +102,14 @@ void RemoveLeftovers(int directory, const std::string& name) {
   std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string leaf = entry->d_name;
-    if (leaf.size() <= prefix.size() || leaf.compare(0, prefix.size(), prefix) != 0) continue;
-    if (WriterMayLive(leaf, prefix.size())) continue;
+    const std::size_t mark = leaf.find(".kestrel-");
+    if (leaf.empty() || leaf[0] != '.' || mark == std::string::npos) continue;
+    // The target's name may itself hold ".kestrel-": every cut is tried.
+    std::size_t prefixLength = 0;
+    for (std::size_t at = mark; at != std::string::npos && prefixLength == 0; at = leaf.find(".kestrel-", at + 1))
+      if (prefixes.count(leaf.substr(0, at + 9)) != 0) prefixLength = at + 9;
+    if (prefixLength == 0 || leaf.size() <= prefixLength) continue;
+    if (WriterMayLive(leaf, prefixLength)) continue;
     Fd fd(::openat(::dirfd(dir), leaf.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     struct stat st;
     if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

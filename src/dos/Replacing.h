@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/HostIo.h"
 
@@ -27,10 +28,11 @@ int RenameWithoutReplacing(int fromDirectory, const std::string& from, int toDir
 // Flushes a directory's entries (a rename in it) to the disk, as far as it can.
 void SyncDirectory(int directory);
 
-// Removes what killed writes of `name` left in the directory `directory`
-// (a descriptor). A file whose writer holds its lock (on this machine or
-// another, over a network share), or whose writer still runs, stays.
-void RemoveLeftovers(int directory, const std::string& name);
+// Removes what killed writes of the files `names` left in the directory
+// `directory` (a descriptor), with one listing however many names. A file
+// whose writer holds its lock (on this machine or another, over a network
+// share), or whose writer still runs, stays.
+void RemoveLeftovers(int directory, const std::vector<std::string>& names);
 
 // A temporary file written beside a target.
 struct Temporary {

@@ -51,4 +51,6 @@ std::string Cp437ToUtf8(const std::string& bytes) {
   return out;
 }
 
+void AppendCp437Glyph(std::string& out, std::uint8_t c) { AppendUtf8(out, Cp437ToUnicode(c)); }
+
 }  // namespace kestrel

@@ -21,4 +21,7 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t u);
 // UTF-8 text of a string of code page 437 bytes (tests and messages use it).
 std::string Cp437ToUtf8(const std::string& bytes);
 
+// Appends the UTF-8 of byte `c`'s glyph (as Cp437ToUnicode shows it).
+void AppendCp437Glyph(std::string& out, std::uint8_t c);
+
 }  // namespace kestrel

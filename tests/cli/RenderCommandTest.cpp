@@ -2,6 +2,7 @@
 
 #include "cli/CliFixture.h"
 #include "screen/TextScreen.h"
+#include "support/PngPixels.h"
 
 namespace kestrel {
 namespace {
@@ -86,6 +87,42 @@ TEST_F(RenderCommandTest, ADisplayFileThatIsThereButIsNoFileIsNamedOnStandardErr
 TEST_F(RenderCommandTest, RefusesALevelOutOfRangeAndAMissingMenu) {
   EXPECT_EQ(Run({"render", "main", "--level", "32001"}).status, 2);
   EXPECT_EQ(Run({"render", "nosuch"}).status, 2);
+}
+
+TEST_F(RenderCommandTest, AWebPageOfTheSameCellsToAFile) {
+  const test::CliRun run = Run({"render", "main", "--format", "html", "-o", "main.html"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const std::string page = dir.Read("KESTREL/main.html");  // from the directory it ran in
+  EXPECT_NE(page.find("<title>MAIN.MNU as a caller of level 0 sees it</title>"), std::string::npos);
+  EXPECT_NE(page.find("<pre class=\"screen\"><span class=\"f12\">M</span>ain\n"
+                      "<span class=\"f2\">abc</span>\n\n<span class=\"f14 b1\">Pick: </span>\n"),
+            std::string::npos)
+      << page;
+}
+
+TEST_F(RenderCommandTest, APictureOfTheScreen) {
+  const test::CliRun run = Run({"render", "main", "--format", "png"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto picture = test::ReadPng(run.out);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 720);
+  EXPECT_EQ(picture->height, 400);
+  // The prompt on row 4: its background blue under "Pick: ", black after it.
+  EXPECT_GT(picture->Count(0, 48, 9, 64, kPcPalette[1]), 0);
+  EXPECT_EQ(picture->Count(6 * 9, 48, 7 * 9, 64, kPcPalette[0]), 9 * 16);
+  EXPECT_EQ(Run({"render", "main", "--format", "png", "--font-width", "8", "-o", "main.png"}).status, 0);
+  auto narrow = test::ReadPng(dir.Read("KESTREL/main.png"));
+  ASSERT_TRUE(narrow);
+  EXPECT_EQ(narrow->width, 640);
+}
+
+TEST_F(RenderCommandTest, RefusesOptionsOfAnotherFormat) {
+  const test::CliRun cp437 = Run({"render", "main", "--format", "html", "--cp437"});
+  EXPECT_EQ(cp437.status, 2);
+  EXPECT_EQ(cp437.err, "kestrel render: --cp437 is for --format ansi\n");
+  EXPECT_EQ(Run({"render", "main", "--format", "gif"}).status, 2);
+  EXPECT_EQ(Run({"render", "main", "--format", "png", "--font-width", "10"}).status, 2);
 }
 
 TEST(ScreenAsAnsi, RowsEndAtTheirLastCellAndGlyphsAreUtf8) {

@@ -152,6 +152,9 @@ TEST_F(Subcommands, OptionNamesAreThoseOfTheHelp) {
   EXPECT_EQ(byName["import"], std::vector<std::string>{});
   EXPECT_EQ(byName["refs"], std::vector<std::string>{"--format"});
   EXPECT_EQ(byName["mv"], (std::vector<std::string>{"--dry-run", "--with-screens"}));
+  EXPECT_EQ(byName["render"],
+            (std::vector<std::string>{"--level", "--format", "--output", "-o", "--cp437", "--font-width", "--ascii"}));
+  EXPECT_EQ(byName["site"], (std::vector<std::string>{"--level", "--ascii"}));
 }
 
 TEST_F(Subcommands, SharedOptionsWhereverTheyStand) {

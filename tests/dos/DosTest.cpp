@@ -722,6 +722,30 @@ TEST_F(DosTest, ASaveRemovesWhatKilledSavesOfThatFileLeftBehind) {
   ::close(ready[1]);
 }
 
+TEST_F(DosTest, ManyFilesOfADirectoryAreWrittenAtomicallyInOneGo) {
+  tree.File("bbs/SITE/index.html", "old");
+  ::chmod(At("bbs/SITE/index.html").c_str(), 0640);
+  tree.File("bbs/SITE/.index.html.kestrel-XyZ123", "a run cut short");
+  tree.File("bbs/SITE/.a.kestrel-b.html.kestrel-XyZ123", "a run cut short");  // the mark in the name itself
+  tree.File("bbs/SITE/.notes.txt.kestrel-XyZ123", "another file's");
+  const std::string page = "a page";
+  ASSERT_TRUE(dos.WriteFilesAtomic("C:\\SITE", {{"index.html", "new"}, {"a.kestrel-b.html", page}}));
+  EXPECT_EQ(tree.Read("bbs/SITE/index.html"), "new");
+  EXPECT_EQ(tree.Read("bbs/SITE/a.kestrel-b.html"), "a page");
+  struct stat st;
+  ASSERT_EQ(::stat(At("bbs/SITE/index.html").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(tree.Names("bbs/SITE"),
+            (std::vector<std::string>{".notes.txt.kestrel-XyZ123", "a.kestrel-b.html", "index.html"}));
+  // A file that may not be written stops the run there, as it stops a save.
+  ::chmod(At("bbs/SITE/index.html").c_str(), 0444);
+  auto refused = dos.WriteFilesAtomic("C:\\SITE", {{"first.html", "1"}, {"index.html", "2"}, {"last.html", "3"}});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("is read-only"), std::string::npos) << refused.error();
+  EXPECT_TRUE(tree.Has("bbs/SITE/first.html"));
+  EXPECT_FALSE(tree.Has("bbs/SITE/last.html"));
+}
+
 TEST_F(DosTest, PathsFromFilesStayOnTheMappedDrives) {
   ASSERT_TRUE(dos.SetCurrentDirectory("C:\\QBBS"));
   const struct {

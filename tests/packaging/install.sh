@@ -27,7 +27,7 @@ DESTDIR=root cmake --install "$build" >"$tmp/install.log" 2>&1 || fail "cmake --
 zsh_dir=share/zsh/site-functions
 [ "$prefix" = /usr ] && zsh_dir=share/zsh/vendor-completions
 expected="$(printf '%s\n' bin/kestrel share/doc/kestrel/README.md share/doc/kestrel/docs/demo-graph.svg \
-  share/doc/kestrel/LICENSE share/man/man1/kestrel.1.gz share/bash-completion/completions/kestrel \
+  share/doc/kestrel/docs/demo-site.png share/doc/kestrel/LICENSE share/man/man1/kestrel.1.gz share/bash-completion/completions/kestrel \
   "$zsh_dir/_kestrel" | sed "s|^|$root$prefix/|" | sort)"
 laid_out="$(find "$root" -type f -o -type l | sort)"
 [ "$laid_out" = "$expected" ] || fail "installed:
@@ -65,7 +65,7 @@ left="$(find "$root" -type f -o -type l)"
 [ -z "$left" ] || fail "uninstall left: $left"
 [ ! -e "$root$prefix/share/doc/kestrel" ] || fail "uninstall left the documentation directory"
 [ -d "$root$prefix/bin" ] || fail "uninstall removed the shared bin directory"
-[ "$(grep -c '^-- Removed: ' "$tmp/uninstall.log")" = 7 ] || fail "uninstall said: $(cat "$tmp/uninstall.log")"
+[ "$(grep -c '^-- Removed: ' "$tmp/uninstall.log")" = 8 ] || fail "uninstall said: $(cat "$tmp/uninstall.log")"
 DESTDIR=root "$source_dir/tools/uninstall.sh" "$build" >/dev/null || fail "a second uninstall failed"
 
 # The commit of sources that are no checkout: a plain directory, and one

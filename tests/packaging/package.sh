@@ -44,6 +44,7 @@ expected="./usr/bin/kestrel
 ./usr/share/doc/kestrel/changelog.Debian.gz
 ./usr/share/doc/kestrel/copyright
 ./usr/share/doc/kestrel/docs/demo-graph.svg
+./usr/share/doc/kestrel/docs/demo-site.png
 ./usr/share/lintian/overrides/kestrel
 ./usr/share/man/man1/kestrel.1.gz
 ./usr/share/zsh/vendor-completions/_kestrel"
