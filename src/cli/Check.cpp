@@ -84,25 +84,6 @@ class FileIndex {
   std::unordered_map<std::string, std::optional<std::string>> found_;
 };
 
-// Optimal string alignment distance: edits of one letter, and swaps of
-// two neighbours. Three rows of the table are all it needs.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  const std::size_t m = b.size();
-  std::vector<std::size_t> before(m + 1), last(m + 1), row(m + 1);
-  for (std::size_t j = 0; j <= m; ++j) last[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    row[0] = i;
-    for (std::size_t j = 1; j <= m; ++j) {
-      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) row[j] = std::min(row[j], before[j - 2] + 1);
-    }
-    std::swap(before, last);
-    std::swap(last, row);
-  }
-  return last[m];
-}
-
 class Checker {
  public:
   explicit Checker(Installation& installation)
@@ -328,7 +309,8 @@ class Checker {
       auto known = suggestions_.find(link.fileName);
       if (known == suggestions_.end()) {
         const std::string wanted = link.fileName.substr(0, link.fileName.size() - 4);  // less ".MNU"
-        known = suggestions_.emplace(link.fileName, NearestName(wanted, names)).first;
+        if (!nearest_) nearest_.emplace(names);  // once, at the first missing name
+        known = suggestions_.emplace(link.fileName, nearest_->Find(wanted)).first;
       }
       suggestion = known->second;
     }
@@ -344,6 +326,7 @@ class Checker {
   std::unordered_set<int> boards_;
   std::unordered_map<std::string, std::string> areas_;
   std::unordered_map<std::string, std::string> suggestions_;
+  std::optional<NearestNames> nearest_;
   std::vector<Placed> found_;
   CheckReport report_;
 };
@@ -414,27 +397,6 @@ int CheckReport::Count(Severity severity) const {
 Result<CheckReport> CheckMenus(Installation& installation, const std::vector<std::string>& named) {
   Checker checker(installation);
   return checker.Run(named);
-}
-
-std::string NearestName(std::string_view wanted, const std::vector<std::string>& names) {
-  const std::string key = NameKey(wanted);
-  const std::size_t allowed = std::max<std::size_t>(1, key.size() / 3);
-  std::string best;
-  std::size_t bestDistance = allowed + 1;
-  for (const std::string& name : names) {
-    const std::string candidate = NameKey(ShownName(name));
-    if (candidate == key) continue;
-    // Names far apart in length cannot be near.
-    const std::size_t gap =
-        candidate.size() > key.size() ? candidate.size() - key.size() : key.size() - candidate.size();
-    if (gap >= bestDistance) continue;
-    const std::size_t distance = EditDistance(key, candidate);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = name;
-    }
-  }
-  return best;
 }
 
 void WriteCheckText(const CheckReport& report, const std::string& fromDirectory, std::ostream& out) {
