@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "BenchScenes.h"
 #include "screen/Terminal.h"
@@ -115,7 +116,7 @@ void BM_Scene(benchmark::State& state, size_t index) {
   static const std::vector<bench::Scene> scenes = bench::Scenes();
   const bench::Scene& scene = scenes[index];
   TextScreen screen = scene.before;
-  MemoryTerminal tty(screen);
+  MemoryTerminal tty(screen, scene.type);
   tty.Console().Present();
   screen = scene.after;
   tty.Console().Present();
@@ -126,16 +127,29 @@ void BM_Scene(benchmark::State& state, size_t index) {
     flip = !flip;
     tty.Console().Present();
   }
-  Report(state, tty.TakeSent());
+  const long sent = tty.TakeSent();
+  Report(state, sent);
   const double least =
       (bench::LeastBytes(scene.before, scene.after) + bench::LeastBytes(scene.after, scene.before)) / 2.0;
   state.counters["least"] = least;
-  state.SetLabel(scene.name);
+  if (std::string_view(scene.type) != "xterm-256color") {
+    const double region = (bench::LeastScrolledBytes(scene.before, scene.after) +
+                           bench::LeastScrolledBytes(scene.after, scene.before)) /
+                          2.0;
+    state.counters["region"] = region;
+    state.counters["bytes/region"] = benchmark::Counter(
+        static_cast<double>(sent) / static_cast<double>(state.iterations()) / region);
+  }
+  state.SetLabel(std::string(scene.name) + " on " + scene.type);
 }
 BENCHMARK_CAPTURE(BM_Scene, BarMove, 0);
 BENCHMARK_CAPTURE(BM_Scene, NewPage, 1);
 BENCHMARK_CAPTURE(BM_Scene, OneRowScroll, 2);
 BENCHMARK_CAPTURE(BM_Scene, TypedCharacter, 3);
+BENCHMARK_CAPTURE(BM_Scene, ListScrollUp, 4);
+BENCHMARK_CAPTURE(BM_Scene, ListScrollDown, 5);
+BENCHMARK_CAPTURE(BM_Scene, EditorScrollUp, 6);
+BENCHMARK_CAPTURE(BM_Scene, EditorScrollDown, 7);
 
 // The typed character in the direction it is typed: the bytes of the
 // second character, the field's look already in force.

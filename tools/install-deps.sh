@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux zsh clang libclang-rt-14-dev
           libcli11-dev libtomlplusplus-dev graphviz
-          mandoc man-db dpkg-dev file)
+          mandoc man-db dpkg-dev file libvterm-dev nano)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

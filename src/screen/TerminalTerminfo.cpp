@@ -112,6 +112,13 @@ std::optional<TerminfoEntry> ReadTerminfo(const char* type, int fd) {
     s.rmcup = String("rmcup");
     s.smkx = String("smkx");
     s.rmkx = String("rmkx");
+    if (const std::string csr = String("csr"); !csr.empty())
+      s.csr = [csr](int top, int bottom) { return Expanded(csr, top, bottom); };
+    s.ind = String("ind");
+    s.ri = String("ri");
+    s.indn = Counted("indn", TextScreen::kRows);
+    s.rin = Counted("rin", TextScreen::kRows);
+    s.backColorErase = Flag("bce");
     s.autoMargins = Flag("am");
     s.eatNewline = Flag("xenl");
     entry.sizeRows = Number("lines");
