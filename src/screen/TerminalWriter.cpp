@@ -80,8 +80,6 @@ TerminalStrings AnsiTerminalStrings() {
     return std::string(buffer);
   };
   s.cupAt = [format](int row, int column) { return format("\x1b[%d;%dH", row + 1, column + 1); };
-  for (int row = 0; row < kRows; ++row)
-    for (int col = 0; col < kColumns; ++col) s.cup.push_back(s.cupAt(row, col));
   s.cuf.resize(kColumns + 1);
   s.cub.resize(kColumns + 1);
   s.cud.resize(kRows + 1);
@@ -275,7 +273,7 @@ void TerminalWriter::JumpBytes(int row, int column, std::string* out, size_t* co
   enum class Way { None, Absolute, Home, Direct, FromLeft } way = Way::None;
   size_t best = kNever;
   const bool inTable = row < kRows && column < kColumns;
-  const size_t absolute = inTable ? s.cup[static_cast<size_t>(row * kColumns + column)].size() : 0;
+  const size_t absolute = inTable && s.cupAt ? Cup(row, column).size() : 0;
   if (inTable && absolute > 0) {
     best = absolute;
     way = Way::Absolute;
@@ -319,7 +317,7 @@ void TerminalWriter::JumpBytes(int row, int column, std::string* out, size_t* co
   switch (way) {
     case Way::None: break;
     case Way::Absolute:
-      *out += inTable ? s.cup[static_cast<size_t>(row * kColumns + column)] : s.cupAt(row, column);
+      *out += inTable ? Cup(row, column) : s.cupAt(row, column);
       break;
     case Way::Home: *out += s.home; break;
     case Way::Direct: {
@@ -338,6 +336,13 @@ void TerminalWriter::JumpBytes(int row, int column, std::string* out, size_t* co
       StepsBytes(column, s.cuf1, s.cuf, *out);
       break;
   }
+}
+
+const std::string& TerminalWriter::Cup(int row, int column) const {
+  if (cups_.empty()) cups_.resize(static_cast<size_t>(kRows * kColumns));
+  std::string& cup = cups_[static_cast<size_t>(row * kColumns + column)];
+  if (cup.empty()) cup = strings_.cupAt(row, column);
+  return cup;
 }
 
 size_t TerminalWriter::JumpCost(int row, int column) const {

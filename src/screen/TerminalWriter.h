@@ -29,9 +29,8 @@ namespace kestrel {
 // expanded for the values the screen needs. An empty string: the terminal
 // has no such capability.
 struct TerminalStrings {
-  // cup for terminal rows 0..24 and columns 0..79: [row * 80 + column].
-  std::vector<std::string> cup;
-  // cup anywhere else (the too-small message on a tall terminal).
+  // cup for (row, column), 0-based; none: the terminal cannot address the
+  // cursor. The writer keeps what it made for the screen's cells.
   std::function<std::string(int row, int column)> cupAt;
   // cuf, cub for 1..80 and cud, cuu for 1..25, at [n]; [0] unused.
   std::vector<std::string> cuf, cub, cud, cuu;
@@ -119,6 +118,7 @@ class TerminalWriter {
   void Jump(int row, int column, std::string& out);
   size_t JumpCost(int row, int column) const;
   void JumpBytes(int row, int column, std::string* out, size_t* cost) const;
+  const std::string& Cup(int row, int column) const;
   void PutCell(int row, int column, const Cell& cell, std::string& out);
   void WriteRow(int row, const Cell* now, Cell* was, bool all, std::string& out);
   void SetVisibility(int visibility, std::string& out);
@@ -149,6 +149,7 @@ class TerminalWriter {
   std::array<std::array<char, 4>, 256> glyphs_{};
   std::array<unsigned char, 256> glyphLengths_{};
 
+  mutable std::vector<std::string> cups_;  // cup of each cell of the screen, made when first used
   std::array<Cell, TextScreen::kColumns * TextScreen::kRows> shown_{};  // the last frame sent
   std::array<bool, TextScreen::kRows> rowUnknown_{};  // by screen row: scrolled in as the terminal likes
   bool valid_ = false;  // shown_ is what the terminal holds
