@@ -1,8 +1,9 @@
 // PresenterBench: what presenting the screen costs, in time and in bytes
 // sent, against a terminal in memory (a memfd that is counted and emptied
-// now and then). Four made-up cases: nothing changed, one row changed, a
-// new screen (backdrop and window all changed, bar a few frame cells), and
-// the forced repaint of every cell after Resume. Then the scenes of real
+// now and then). Three made-up cases: nothing changed, one row changed, a
+// new screen (backdrop and window all changed, bar a few frame cells); the
+// repaint of the command list after another program had the terminal
+// (Resume, then the next present). Then the scenes of real
 // work (BenchScenes.h), each presented back and forth, with the least bytes
 // that say the same change beside the bytes sent.
 #include <benchmark/benchmark.h>
@@ -90,9 +91,12 @@ void BM_PresentNewScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentNewScreen);
 
+// Back from another program (the Os shell, an editor): Resume takes the
+// terminal again, and the next present sends the whole screen, here the
+// command list of a 50-command menu.
 void BM_RepaintAfterResume(benchmark::State& state) {
-  TextScreen screen;
-  DrawBusyScreen(screen, 0);
+  static const std::vector<bench::Scene> scenes = bench::Scenes();
+  TextScreen screen = scenes[0].after;
   MemoryTerminal tty(screen);
   tty.Console().Present();
   long bytes = 0;
@@ -101,7 +105,8 @@ void BM_RepaintAfterResume(benchmark::State& state) {
     tty.Console().Suspend();
     tty.TakeSent();
     state.ResumeTiming();
-    tty.Console().Resume();  // repaints every cell
+    tty.Console().Resume();
+    tty.Console().Present();  // as the next key read does
     state.PauseTiming();
     bytes += tty.TakeSent();
     state.ResumeTiming();

@@ -436,23 +436,16 @@ bool TerminalWriter::BlanksKnown(Attr attr) const {
 
 // The band of rows that moved together and the most changed rows it puts
 // right, among the moves the terminal can make.
-bool TerminalWriter::FindScroll(const TextScreen& screen, int shownRows, Scroll& scroll) const {
+bool TerminalWriter::FindScroll(const TextScreen& screen, int shownRows, const RowFlags& changed, Scroll& scroll) const {
   const int n = shownRows;
   std::array<std::uint64_t, kRows> nowHash{}, wasHash{};
-  std::array<bool, kRows> changed{};
-  int changes = 0;
   auto nowRow = [&](int t) { return screen.RowCells(t + 1 + shownShift_); };
   auto wasRow = [&](int t) { return &shown_[static_cast<size_t>((t + shownShift_) * kColumns)]; };
-  for (int t = 0; t < n; ++t) {
-    changed[t] = std::memcmp(nowRow(t), wasRow(t), sizeof(Cell) * kColumns) != 0;
-    if (!changed[t]) continue;
-    ++changes;
-  }
   // One changed row cannot be put right by moving others.
-  if (changes < 2) return false;
+  if (std::count(changed.begin(), changed.begin() + n, true) < 2) return false;
   for (int t = 0; t < n; ++t) {
-    nowHash[t] = RowHash(nowRow(t));
     wasHash[t] = RowHash(wasRow(t));
+    nowHash[t] = changed[t] ? RowHash(nowRow(t)) : wasHash[t];
   }
   auto feasible = [&](int top, int bottom, int by) {
     const bool up = by > 0;
@@ -564,13 +557,16 @@ void TerminalWriter::RestoreState(const State& state) {
   visibility_ = state.visibility;
 }
 
-void TerminalWriter::DrawRows(const TextScreen& screen, int shownRows, bool all, std::string& out) {
+void TerminalWriter::DrawRows(const TextScreen& screen, int shownRows, bool all, std::string& out,
+                              const RowFlags* changed) {
   for (int row = 0; row < shownRows; ++row) {
     const int screenRow = row + 1 + shownShift_;
     const Cell* now = screen.RowCells(screenRow);
     Cell* was = &shown_[static_cast<size_t>((screenRow - 1) * kColumns)];
     bool& unknown = rowUnknown_[static_cast<size_t>(screenRow - 1)];
-    if (!all && !unknown && std::memcmp(now, was, sizeof(Cell) * kColumns) == 0) continue;
+    const bool same = changed ? !(*changed)[static_cast<size_t>(row)]
+                              : std::memcmp(now, was, sizeof(Cell) * kColumns) == 0;
+    if (!all && !unknown && same) continue;
     WriteRow(row, now, was, all || unknown, out);
     unknown = false;
   }
@@ -628,8 +624,13 @@ void TerminalWriter::Frame(const TextScreen& screen, int shift, std::string& out
     DrawRows(screen, shownRows, !cleared, out);
     valid_ = true;
   } else {
+    RowFlags changed{};  // by terminal row
+    for (int row = 0; row < shownRows; ++row)
+      changed[static_cast<size_t>(row)] =
+          std::memcmp(screen.RowCells(row + 1 + shift), &shown_[static_cast<size_t>((row + shift) * kColumns)],
+                      sizeof(Cell) * kColumns) != 0;
     Scroll scroll;
-    if (FindScroll(screen, shownRows, scroll)) {
+    if (FindScroll(screen, shownRows, changed, scroll)) {
       // Both ways, and the one of fewer bytes goes out.
       State before, scrolledState;
       SaveState(before);
@@ -640,7 +641,7 @@ void TerminalWriter::Frame(const TextScreen& screen, int shift, std::string& out
       SaveState(scrolledState);
       RestoreState(before);
       std::string plain;
-      DrawRows(screen, shownRows, false, plain);
+      DrawRows(screen, shownRows, false, plain, &changed);
       PlaceCursor(screen, visibility, plain);
       if (scrolled.size() < plain.size()) {
         RestoreState(scrolledState);
@@ -651,7 +652,7 @@ void TerminalWriter::Frame(const TextScreen& screen, int shift, std::string& out
       }
       return;
     }
-    DrawRows(screen, shownRows, false, out);
+    DrawRows(screen, shownRows, false, out, &changed);
   }
   PlaceCursor(screen, visibility, out);
 }

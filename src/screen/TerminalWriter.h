@@ -128,11 +128,14 @@ class TerminalWriter {
   struct Scroll {
     int top = 0, bottom = 0, by = 0;
   };
-  bool FindScroll(const TextScreen& screen, int shownRows, Scroll& scroll) const;
+  using RowFlags = std::array<bool, TextScreen::kRows>;
+  bool FindScroll(const TextScreen& screen, int shownRows, const RowFlags& changed, Scroll& scroll) const;
   void ScrollBytes(const Scroll& scroll, const TextScreen& screen, std::string& out);
   // The terminal clears or scrolls in blanks that are known: those of `attr`.
   bool BlanksKnown(Attr attr) const;
-  void DrawRows(const TextScreen& screen, int shownRows, bool all, std::string& out);
+  // The rows that differ from the frame sent; `changed` (by terminal row)
+  // says which, where it is known.
+  void DrawRows(const TextScreen& screen, int shownRows, bool all, std::string& out, const RowFlags* changed = nullptr);
   void PlaceCursor(const TextScreen& screen, int visibility, std::string& out);
   // What a trial of two ways to send a frame keeps and puts back.
   struct State;
