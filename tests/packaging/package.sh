@@ -58,7 +58,8 @@ grep -qF '/usr/share/doc/kestrel/README.md' "$tmp/kestrel.1" || fail "the packag
 needed="$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')"
 [ -n "$needed" ] || fail "objdump finds no libraries in the program"
 for library in $needed; do
-  path="$(ldd "$program" | awk -v l="$library" '$1 == l { print $3 }')"
+  # "NAME => PATH", or the dynamic loader by its path alone.
+  path="$(ldd "$program" | awk -v l="$library" '$1 == l { print $3 } $1 ~ ("/" l "$") { print $1 }')"
   [ -n "$path" ] || fail "ldd does not find $library"
   owner="$(dpkg -S "$(realpath "$path")" 2>/dev/null || dpkg -S "$path" 2>/dev/null)"
   owner="${owner%%:*}"
