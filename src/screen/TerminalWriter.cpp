@@ -46,9 +46,8 @@ std::uint64_t RowHash(const Cell* row) {
     std::uint64_t word;
     std::memcpy(&word, bytes + at, 8);
     h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
   }
-  return h;
+  return h ^ (h >> 29);
 }
 
 size_t StepsCost(int n, const std::string& one, const std::vector<std::string>& many) {
@@ -444,7 +443,7 @@ bool TerminalWriter::FindScroll(const TextScreen& screen, int shownRows, const R
   // One changed row cannot be put right by moving others.
   if (std::count(changed.begin(), changed.begin() + n, true) < 2) return false;
   for (int t = 0; t < n; ++t) {
-    wasHash[t] = RowHash(wasRow(t));
+    wasHash[t] = shownHash_[static_cast<size_t>(t + shownShift_)];
     nowHash[t] = changed[t] ? RowHash(nowRow(t)) : wasHash[t];
   }
   auto feasible = [&](int top, int bottom, int by) {
@@ -518,6 +517,7 @@ void TerminalWriter::ScrollBytes(const Scroll& scroll, const TextScreen& screen,
   auto moveRow = [&](int to, int from) {
     std::memcpy(row(to), row(from), sizeof(Cell) * kColumns);
     rowUnknown_[static_cast<size_t>(to + shownShift_)] = rowUnknown_[static_cast<size_t>(from + shownShift_)];
+    shownHash_[static_cast<size_t>(to + shownShift_)] = shownHash_[static_cast<size_t>(from + shownShift_)];
   };
   if (up) {
     for (int t = scroll.top; t + k <= scroll.bottom; ++t) moveRow(t, t + k);
@@ -527,6 +527,7 @@ void TerminalWriter::ScrollBytes(const Scroll& scroll, const TextScreen& screen,
   for (int t = firstNew; t < firstNew + k; ++t) {
     std::fill(row(t), row(t) + kColumns, Cell{' ', blank});
     rowUnknown_[static_cast<size_t>(t + shownShift_)] = !known;
+    shownHash_[static_cast<size_t>(t + shownShift_)] = RowHash(row(t));
   }
 }
 
@@ -535,6 +536,7 @@ void TerminalWriter::ScrollBytes(const Scroll& scroll, const TextScreen& screen,
 struct TerminalWriter::State {
   std::array<Cell, kColumns * kRows> shown;
   std::array<bool, kRows> rowUnknown;
+  std::array<std::uint64_t, kRows> shownHash;
   Sgr sgr;
   int cursorRow, cursorColumn, visibility;
 };
@@ -542,6 +544,7 @@ struct TerminalWriter::State {
 void TerminalWriter::SaveState(State& state) const {
   state.shown = shown_;
   state.rowUnknown = rowUnknown_;
+  state.shownHash = shownHash_;
   state.sgr = sgr_;
   state.cursorRow = cursorRow_;
   state.cursorColumn = cursorColumn_;
@@ -551,6 +554,7 @@ void TerminalWriter::SaveState(State& state) const {
 void TerminalWriter::RestoreState(const State& state) {
   shown_ = state.shown;
   rowUnknown_ = state.rowUnknown;
+  shownHash_ = state.shownHash;
   sgr_ = state.sgr;
   cursorRow_ = state.cursorRow;
   cursorColumn_ = state.cursorColumn;
@@ -569,6 +573,7 @@ void TerminalWriter::DrawRows(const TextScreen& screen, int shownRows, bool all,
     if (!all && !unknown && same) continue;
     WriteRow(row, now, was, all || unknown, out);
     unknown = false;
+    shownHash_[static_cast<size_t>(screenRow - 1)] = RowHash(was);
   }
 }
 
@@ -615,6 +620,7 @@ void TerminalWriter::Frame(const TextScreen& screen, int shift, std::string& out
       sgr_ = Sgr{};  // in one sequence with the reset
       AppendSgr(SgrOf(static_cast<Attr>(blank)), out);
       shown_.fill(Cell{' ', static_cast<Attr>(blank)});
+      shownHash_.fill(RowHash(shown_.data()));
     } else {
       out += strings_.sgr0;
       sgr_ = Sgr{kDefaultColor, kDefaultColor, 0, 0, 0};

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -155,6 +156,7 @@ class TerminalWriter {
   mutable std::vector<std::string> cups_;  // cup of each cell of the screen, made when first used
   std::array<Cell, TextScreen::kColumns * TextScreen::kRows> shown_{};  // the last frame sent
   std::array<bool, TextScreen::kRows> rowUnknown_{};  // by screen row: scrolled in as the terminal likes
+  std::array<std::uint64_t, TextScreen::kRows> shownHash_{};  // by screen row: the fingerprint of shown_'s row
   bool valid_ = false;  // shown_ is what the terminal holds
   int shownShift_ = 0;
   std::vector<std::string> message_;  // shown instead of the screen, if any
