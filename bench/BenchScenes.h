@@ -1,9 +1,12 @@
 // BenchScenes: the screens of real work, for the presenter benchmarks. Each
 // scene is the screen before and after one key, taken from the program's
 // own code run on a key script: the cursor bar moved down one row, a new
-// page of a 50-command list, the list scrolled by one row, and a second
-// character typed at the end of a field. Also the least number of bytes an
-// xterm-like terminal needs to be told each change (see LeastBytes).
+// page of a 50-command list, the list scrolled by one row, a second
+// character typed at the end of a field; then the scrolls by one row of the
+// command list and of the text editor, both ways, on tmux-256color. Also
+// the least number of bytes an xterm-like terminal needs to be told each
+// change (see LeastBytes), and the least a scrolling region allows
+// (LeastScrolledBytes).
 #pragma once
 
 #include <sys/mman.h>
@@ -22,6 +25,7 @@
 #include "screen/ScriptedConsole.h"
 #include "screen/Terminal.h"
 #include "session/Session.h"
+#include "text/TextEditor.h"
 
 namespace kestrel::bench {
 
@@ -80,6 +84,7 @@ class MemoryTerminal {
 struct Scene {
   const char* name;
   TextScreen before, after;
+  const char* type = "xterm-256color";  // the terminal it is presented on
 };
 
 // The screens at each wait of `script` run through `run`.
@@ -125,11 +130,31 @@ inline std::vector<TextScreen> ListWaits(const char* script) {
   });
 }
 
+// The text editor on 50 lines of text in many colours, on a key script.
+inline std::vector<TextScreen> EditorWaits(const char* script) {
+  return Waits(script, [](Ui& ui) {
+    Dos dos(DriveMap{}, "/");
+    Session session(ui, dos);
+    ClearDocument(session.doc);
+    for (int i = 1; i <= 50; ++i)
+      session.doc.text.Line(i) = TextLine{"  [" + std::string(1, static_cast<char>('A' + i % 26)) +
+                                              "] ^Command^ number " + std::to_string(i) + " of the menu",
+                                          ColorPair{static_cast<std::uint8_t>(i % 16), static_cast<std::uint8_t>(i % 8)}};
+    EditText(session);
+  });
+}
+
+inline std::string Times(int n, const char* key) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += key;
+  return keys;
+}
+
 inline std::vector<Scene> Scenes() {
   std::vector<Scene> scenes;
-  auto add = [&](const char* name, const std::vector<TextScreen>& waits) {
+  auto add = [&](const char* name, const std::vector<TextScreen>& waits, const char* type = "xterm-256color") {
     if (waits.size() < 2) std::abort();
-    scenes.push_back({name, waits[waits.size() - 2], waits.back()});
+    scenes.push_back({name, waits[waits.size() - 2], waits.back(), type});
   };
   add("bar move", ListWaits("<Pause><Down>"));
   add("new page", ListWaits("<Pause><PgDn>"));
@@ -145,6 +170,15 @@ inline std::vector<Scene> Scenes() {
         field.maxLength = 40;
         EditField(ui, field, "");
       }));
+  // The scrolls, on tmux-256color (no erase in the colour in force).
+  const char* tmux = "tmux-256color";
+  add("list scrolled up a row (Down on the last)", ListWaits((Times(22, "<Down>") + "<Pause><Down>").c_str()), tmux);
+  add("list scrolled down a row (Up on the first)",
+      ListWaits((Times(30, "<Down>") + Times(22, "<Up>") + "<Pause><Up>").c_str()), tmux);
+  add("editor scrolled up a row (Down on the last)", EditorWaits((Times(23, "<Down>") + "<Pause><Down>").c_str()),
+      tmux);
+  add("editor scrolled down a row (Up on the first)",
+      EditorWaits((Times(30, "<Down>") + Times(23, "<Up>") + "<Pause><Up>").c_str()), tmux);
   return scenes;
 }
 
@@ -208,16 +242,18 @@ inline int Utf8Bytes(std::uint8_t ch) {
   return u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
 }
 
-inline long LeastBytes(const TextScreen& before, const TextScreen& after) {
-  const bool wasVisible = before.GetCursorShape() != CursorShape::Hidden;
+// The least bytes from the terminal showing `before` (rows marked unknown
+// showing anything: every cell of theirs is sent), the cursor at (r0, c0),
+// -1 unknown, to `after`.
+inline long LeastFrom(const TextScreen& before, const std::vector<bool>& unknownRows, int r0, int c0,
+                      const TextScreen& after, bool wasVisible) {
   const bool visible = after.GetCursorShape() != CursorShape::Hidden;
-  int r0 = wasVisible ? before.CursorRow() - 1 : -1, c0 = wasVisible ? before.CursorColumn() - 1 : -1;
   Look look;
   long bytes = 0;
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     for (int col = 1; col <= TextScreen::kColumns; ++col) {
       const Cell cell = after.At(col, row);
-      if (cell == before.At(col, row)) continue;
+      if (!unknownRows[static_cast<size_t>(row - 1)] && cell == before.At(col, row)) continue;
       bytes += JumpBytes(r0, c0, row - 1, col - 1);
       bytes += SgrBytes(look, cell.attr) + Utf8Bytes(cell.ch);
       r0 = row - 1;
@@ -227,6 +263,70 @@ inline long LeastBytes(const TextScreen& before, const TextScreen& after) {
   if (visible) bytes += JumpBytes(r0, c0, after.CursorRow() - 1, after.CursorColumn() - 1);
   if (visible != wasVisible) bytes += visible ? 13 : 6;  // cnorm, civis
   return bytes;
+}
+
+inline long LeastBytes(const TextScreen& before, const TextScreen& after) {
+  const bool wasVisible = before.GetCursorShape() != CursorShape::Hidden;
+  return LeastFrom(before, std::vector<bool>(TextScreen::kRows), wasVisible ? before.CursorRow() - 1 : -1,
+                   wasVisible ? before.CursorColumn() - 1 : -1, after, wasVisible);
+}
+
+// The least a scrolling region allows on tmux-256color (csr, ind and ri,
+// indn and rin of the ECMA forms; no bce, so the rows scrolled in are sent
+// whole): for every move of a band of rows by 1..24 rows, up or down, that
+// puts rows in place, the region set (csr, 7 bytes), the cursor put on the
+// region's edge (cup), the scroll (LF or ESC M for each row, or the counted
+// form), the region set back to the whole screen (7 bytes), then the least
+// bytes from there with the cursor unknown; the least of these and of
+// LeastBytes.
+inline long LeastScrolledBytes(const TextScreen& before, const TextScreen& after) {
+  constexpr int kRows = TextScreen::kRows;
+  const bool wasVisible = before.GetCursorShape() != CursorShape::Hidden;
+  long best = LeastBytes(before, after);
+  auto rowsEqual = [](const TextScreen& a, int ra, const TextScreen& b, int rb) {
+    for (int col = 1; col <= TextScreen::kColumns; ++col)
+      if (!(a.At(col, ra) == b.At(col, rb))) return false;
+    return true;
+  };
+  for (int by = -(kRows - 1); by < kRows; ++by) {
+    if (by == 0) continue;
+    const int k = by > 0 ? by : -by;
+    int row = 1;
+    while (row <= kRows) {
+      // A run of rows that now show what row + by showed.
+      const int from = row + by;
+      if (from < 1 || from > kRows || !rowsEqual(after, row, before, from)) {
+        ++row;
+        continue;
+      }
+      int end = row;
+      while (end + 1 <= kRows && end + 1 + by >= 1 && end + 1 + by <= kRows && rowsEqual(after, end + 1, before, end + 1 + by))
+        ++end;
+      const int top = by > 0 ? row : row - k, bottom = by > 0 ? end + k : end;  // the region, 1-based
+      TextScreen moved = before;
+      std::vector<bool> unknown(kRows);
+      for (int r = top; r <= bottom; ++r) {
+        const int source = r + by;
+        if (source >= top && source <= bottom) {
+          for (int col = 1; col <= TextScreen::kColumns; ++col) moved.Put(col, r, before.At(col, source));
+        } else {
+          unknown[static_cast<size_t>(r - 1)] = true;
+        }
+      }
+      const bool whole = top == 1 && bottom == kRows;
+      const int edge = by > 0 ? bottom : top;
+      // LF or ESC M for each row, or CSI n S / CSI n T.
+      const long scroll = std::min<long>(by > 0 ? k : 2L * k, 3 + Digits(k));
+      const long csr = 4 + Digits(top) + Digits(bottom), reset = 4 + Digits(1) + Digits(kRows);
+      const long region = whole ? JumpBytes(wasVisible ? before.CursorRow() - 1 : -1,
+                                            wasVisible ? before.CursorColumn() - 1 : -1, edge - 1, 0) + scroll
+                                : csr + JumpBytes(-1, -1, edge - 1, 0) + scroll + reset;
+      const long total = region + LeastFrom(moved, unknown, whole ? edge - 1 : -1, whole ? 0 : -1, after, wasVisible);
+      best = std::min(best, total);
+      row = end + 1;
+    }
+  }
+  return best;
 }
 
 }  // namespace kestrel::bench

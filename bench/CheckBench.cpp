@@ -5,7 +5,10 @@
 // the ratio compares like with like. The best of five runs counts.
 //
 // Every menu is full: 50 commands (links to other menus, display files,
-// message boards, file areas, plain commands) and 50 display lines.
+// message boards, file areas, plain commands) and 50 display lines. Then
+// the same BBS with one broken link in every menu (a name one letter off
+// an existing one, so that each of the 10,000 findings has a "did you
+// mean"), beside the clean run.
 #include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
@@ -37,7 +40,11 @@ constexpr int kMenus = 10000;
 
 std::string MenuName(int n) { return n == 0 ? "TOP" : "M" + std::to_string(n); }
 
-std::string MenuBytes(int n) {
+// The name of menu n with its first letter wrong: not there, one letter
+// from an existing name.
+std::string Misspelt(int n) { return "N" + MenuName(n).substr(1); }
+
+std::string MenuBytes(int n, bool broken) {
   MenuDocument doc;
   ClearDocument(doc);
   doc.commandCount = kMaxCommands;
@@ -48,7 +55,7 @@ std::string MenuBytes(int n) {
     switch (j % 5) {
       case 0:  // Goto and Gosub: a tree with shortcuts, every menu reached from M0
         c.type = j % 2 ? 1 : 2;
-        c.data = MenuName((n * 3 + j) % kMenus);
+        c.data = broken && j == 5 ? Misspelt((n * 3 + j) % kMenus) : MenuName((n * 3 + j) % kMenus);
         break;
       case 1:
         c.type = 5;
@@ -78,8 +85,12 @@ std::string MenuBytes(int n) {
   return EncodeMenu(doc);
 }
 
+void WriteMenus(const std::string& root, bool broken) {
+  for (int n = 0; n < kMenus; ++n) Write(root + "/QBBS/MENUS/" + MenuName(n) + ".MNU", MenuBytes(n, broken));
+}
+
 // The BBS: KESTREL/KESTREL.CTL, QBBS/{CONFIG.BBS,LIMITS.CTL,MENUS,TEXT,FILES}.
-void MakeBbs(const std::string& root) {
+void MakeBbs(const std::string& root, bool broken) {
   SetupConfig setup;
   setup.quickBbsDirectory = "C:\\QBBS\\";
   Write(root + "/KESTREL/KESTREL.CTL", EncodeSetupRecord(setup));
@@ -89,7 +100,7 @@ void MakeBbs(const std::string& root) {
   Write(root + "/QBBS/LIMITS.CTL", "10\r\n50\r\n100\r\n");
   for (int s = 0; s < 7; ++s) Write(root + "/QBBS/TEXT/SCREEN" + std::to_string(s) + ".ANS", "\x1B[0mScreen");
   for (int a = 0; a < 4; ++a) std::filesystem::create_directories(root + "/QBBS/FILES/AREA" + std::to_string(a));
-  for (int n = 0; n < kMenus; ++n) Write(root + "/QBBS/MENUS/" + MenuName(n) + ".MNU", MenuBytes(n));
+  WriteMenus(root, broken);
 }
 
 }  // namespace
@@ -104,7 +115,7 @@ int main() {
 
   std::string root = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
   if (::mkdtemp(root.data()) == nullptr) return 1;
-  MakeBbs(root);
+  MakeBbs(root, false);
   const std::string menus = root + "/QBBS/MENUS";
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(menus)) files.push_back(entry.path());
@@ -126,20 +137,37 @@ int main() {
   });
   std::string report;
   int status = -1;
-  const double checkSeconds = BestSeconds([&] {
-    std::ostringstream out, err;
-    status = RunSubcommand({"check", "--drive", "C=" + root},
-                           SubcommandStart{root + "/KESTREL", [](const std::string&) { return std::nullopt; }},
-                           Streams{out, err});
-    report = out.str() + err.str();
-  });
+  auto check = [&] {
+    return BestSeconds([&] {
+      std::ostringstream out, err;
+      status = RunSubcommand({"check", "--drive", "C=" + root},
+                             SubcommandStart{root + "/KESTREL", [](const std::string&) { return std::nullopt; }},
+                             Streams{out, err});
+      report = out.str() + err.str();
+    });
+  };
+  const double checkSeconds = check();
+  const int cleanStatus = status;
+  const std::string cleanReport = report;
+
+  WriteMenus(root, true);
+  const double brokenSeconds = check();
+  const int brokenStatus = status;
+  const std::string summary = report.substr(report.rfind('\n', report.size() - 2) + 1);
+  const bool suggested = report.find("N5.MNU, which is not in the menu directory; did you mean M5?") != std::string::npos;
   std::filesystem::remove_all(root);
 
   std::printf("kestrel check, %d menus of 50 commands (%.1f MB), one core, best of 5:\n", kMenus, bytes / 1e6);
-  std::printf("  check                      %7.0f ms   status %d: %s", checkSeconds * 1e3, status, report.c_str());
+  std::printf("  check                      %7.0f ms   status %d: %s", checkSeconds * 1e3, cleanStatus,
+              cleanReport.c_str());
   std::printf("  cat of every menu file     %7.0f ms   check / cat  = %.2f\n", catSeconds * 1e3,
               checkSeconds / catSeconds);
   std::printf("  read() loop over the files %7.0f ms   check / read = %.2f\n", readSeconds * 1e3,
               checkSeconds / readSeconds);
-  return status == 0 && checkSeconds < 1.0 ? 0 : 1;
+  std::printf("  check, a broken link in every menu (each with a did you mean)\n");
+  std::printf("                             %7.0f ms   status %d: %s", brokenSeconds * 1e3, brokenStatus,
+              summary.c_str());
+  std::printf("                                        with findings / clean = %.2f (goal <= 2)\n",
+              brokenSeconds / checkSeconds);
+  return cleanStatus == 0 && brokenStatus == 1 && suggested && checkSeconds < 1.0 ? 0 : 1;
 }

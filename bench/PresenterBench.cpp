@@ -1,8 +1,9 @@
 // PresenterBench: what presenting the screen costs, in time and in bytes
 // sent, against a terminal in memory (a memfd that is counted and emptied
-// now and then). Four made-up cases: nothing changed, one row changed, a
-// new screen (backdrop and window all changed, bar a few frame cells), and
-// the forced repaint of every cell after Resume. Then the scenes of real
+// now and then). Three made-up cases: nothing changed, one row changed, a
+// new screen (backdrop and window all changed, bar a few frame cells); the
+// repaint of the command list after another program had the terminal
+// (Resume, then the next present). Then the scenes of real
 // work (BenchScenes.h), each presented back and forth, with the least bytes
 // that say the same change beside the bytes sent.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "BenchScenes.h"
 #include "screen/Terminal.h"
@@ -89,9 +91,12 @@ void BM_PresentNewScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentNewScreen);
 
+// Back from another program (the Os shell, an editor): Resume takes the
+// terminal again, and the next present sends the whole screen, here the
+// command list of a 50-command menu.
 void BM_RepaintAfterResume(benchmark::State& state) {
-  TextScreen screen;
-  DrawBusyScreen(screen, 0);
+  static const std::vector<bench::Scene> scenes = bench::Scenes();
+  TextScreen screen = scenes[0].after;
   MemoryTerminal tty(screen);
   tty.Console().Present();
   long bytes = 0;
@@ -100,7 +105,8 @@ void BM_RepaintAfterResume(benchmark::State& state) {
     tty.Console().Suspend();
     tty.TakeSent();
     state.ResumeTiming();
-    tty.Console().Resume();  // repaints every cell
+    tty.Console().Resume();
+    tty.Console().Present();  // as the next key read does
     state.PauseTiming();
     bytes += tty.TakeSent();
     state.ResumeTiming();
@@ -115,7 +121,7 @@ void BM_Scene(benchmark::State& state, size_t index) {
   static const std::vector<bench::Scene> scenes = bench::Scenes();
   const bench::Scene& scene = scenes[index];
   TextScreen screen = scene.before;
-  MemoryTerminal tty(screen);
+  MemoryTerminal tty(screen, scene.type);
   tty.Console().Present();
   screen = scene.after;
   tty.Console().Present();
@@ -126,16 +132,29 @@ void BM_Scene(benchmark::State& state, size_t index) {
     flip = !flip;
     tty.Console().Present();
   }
-  Report(state, tty.TakeSent());
+  const long sent = tty.TakeSent();
+  Report(state, sent);
   const double least =
       (bench::LeastBytes(scene.before, scene.after) + bench::LeastBytes(scene.after, scene.before)) / 2.0;
   state.counters["least"] = least;
-  state.SetLabel(scene.name);
+  if (std::string_view(scene.type) != "xterm-256color") {
+    const double region = (bench::LeastScrolledBytes(scene.before, scene.after) +
+                           bench::LeastScrolledBytes(scene.after, scene.before)) /
+                          2.0;
+    state.counters["region"] = region;
+    state.counters["bytes/region"] = benchmark::Counter(
+        static_cast<double>(sent) / static_cast<double>(state.iterations()) / region);
+  }
+  state.SetLabel(std::string(scene.name) + " on " + scene.type);
 }
 BENCHMARK_CAPTURE(BM_Scene, BarMove, 0);
 BENCHMARK_CAPTURE(BM_Scene, NewPage, 1);
 BENCHMARK_CAPTURE(BM_Scene, OneRowScroll, 2);
 BENCHMARK_CAPTURE(BM_Scene, TypedCharacter, 3);
+BENCHMARK_CAPTURE(BM_Scene, ListScrollUp, 4);
+BENCHMARK_CAPTURE(BM_Scene, ListScrollDown, 5);
+BENCHMARK_CAPTURE(BM_Scene, EditorScrollUp, 6);
+BENCHMARK_CAPTURE(BM_Scene, EditorScrollDown, 7);
 
 // The typed character in the direction it is typed: the bytes of the
 // second character, the field's look already in force.

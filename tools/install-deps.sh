@@ -15,7 +15,7 @@ set -euo pipefail
 build=(cmake g++ make libncurses-dev libcli11-dev libtomlplusplus-dev libansilove-dev libpng-dev)
 package=("${build[@]}" dpkg-dev)
 all=("${package[@]}" libgtest-dev libbenchmark-dev tmux zsh clang libclang-rt-14-dev graphviz
-     mandoc man-db file lintian chromium)
+     mandoc man-db file lintian chromium libvterm-dev nano)
 
 list=0
 if [ "${1:-}" = --list ]; then

@@ -12,6 +12,7 @@
 
 #include "cli/CommandWords.h"
 #include "cli/MenuTree.h"
+#include "cli/NameIndex.h"
 #include "cli/NearestNames.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"
@@ -302,7 +303,8 @@ class Checker {
       auto known = suggestions_.find(link.fileName);
       if (known == suggestions_.end()) {
         const std::string wanted = link.fileName.substr(0, link.fileName.size() - 4);  // less ".MNU"
-        known = suggestions_.emplace(link.fileName, NearestName(wanted, names)).first;
+        if (!nearest_) nearest_.emplace(names);  // once, at the first missing name
+        known = suggestions_.emplace(link.fileName, nearest_->Find(wanted)).first;
       }
       suggestion = known->second;
     }
@@ -318,6 +320,7 @@ class Checker {
   std::unordered_set<int> boards_;
   std::unordered_map<std::string, std::string> areas_;
   std::unordered_map<std::string, std::string> suggestions_;
+  std::optional<NameIndex> nearest_;
   std::vector<Placed> found_;
   CheckReport report_;
 };
@@ -381,27 +384,6 @@ int CheckReport::Count(Severity severity) const {
 Result<CheckReport> CheckMenus(Installation& installation, const std::vector<std::string>& named) {
   Checker checker(installation);
   return checker.Run(named);
-}
-
-std::string NearestName(std::string_view wanted, const std::vector<std::string>& names) {
-  const std::string key = NameKey(wanted);
-  const std::size_t allowed = std::max<std::size_t>(1, key.size() / 3);
-  std::string best;
-  std::size_t bestDistance = allowed + 1;
-  for (const std::string& name : names) {
-    const std::string candidate = NameKey(ShownName(name));
-    if (candidate == key) continue;
-    // Names far apart in length cannot be near.
-    const std::size_t gap =
-        candidate.size() > key.size() ? candidate.size() - key.size() : key.size() - candidate.size();
-    if (gap >= bestDistance) continue;
-    const std::size_t distance = EditDistance(key, candidate);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = name;
-    }
-  }
-  return best;
 }
 
 void WriteCheckText(const CheckReport& report, const std::string& fromDirectory, std::ostream& out,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Installation.h"
+#include "cli/NearestNames.h"
 
 namespace kestrel {
 
@@ -37,12 +38,6 @@ struct CheckReport {
 // when the menu or text directory cannot be read or a named menu is not
 // there.
 Result<CheckReport> CheckMenus(Installation& installation, const std::vector<std::string>& named);
-
-// The name in `names` nearest to `wanted` (ignoring case), when one is near
-// enough to be what was meant: at most a third of its letters (one at
-// least) typed wrong, left out, added or swapped with the next. The first
-// of equally near ones; empty when none is.
-std::string NearestName(std::string_view wanted, const std::vector<std::string>& names);
 
 // How the text form looks.
 struct CheckTextStyle {

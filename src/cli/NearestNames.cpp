@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/Check.h"
+#include "cli/NameIndex.h"
 #include "dos/DosPath.h"
 
 namespace kestrel {

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "cli/Check.h"
+#include "cli/NameIndex.h"
 #include "cli/Installation.h"
 #include "cli/Subcommand.h"
 #include "cli/TerminalText.h"

@@ -106,7 +106,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
-  if (pattern.empty() || pattern == "*") return true;
+  if (pattern.empty() || pattern == "*" || pattern == "*.*") return true;  // what "*.*" comes to, without the work
   auto [nameBase, nameExt] = SplitAtLastStop(name);
   auto [patternBase, patternExt] = SplitAtLastStop(pattern);
   return MatchesPart(nameBase, patternBase) && MatchesPart(nameExt, patternExt);

@@ -367,19 +367,43 @@ void PickListBuilder::Add(const DirEntry& entry) {
   if (files_.size() == 2 * kMaxPickFiles) KeepFirst(files_, kMaxPickFiles, FileOrder);
 }
 
+// The first eight bytes of `text` as one number that sorts as they do
+// (a name holds no NUL, so a shorter name's zeros sort it first).
+std::uint64_t SortPrefix(const std::string& text) {
+  std::uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i)
+    key = (key << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  return key;
+}
+
+// `entries` sorted by `order`, each moved once: their places are sorted,
+// by the first bytes of what `order` compares first where `Prefix` gives
+// them, then by `order` itself.
+template <typename Order, typename Prefix>
+void SortInto(std::vector<PickEntry>& entries, Order order, Prefix prefix, std::vector<PickEntry>& into) {
+  struct Place {
+    std::uint64_t prefix;
+    std::uint32_t index;
+  };
+  std::vector<Place> places(entries.size());
+  for (std::uint32_t i = 0; i < places.size(); ++i) places[i] = {prefix(entries[i]), i};
+  std::sort(places.begin(), places.end(), [&](const Place& a, const Place& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return order(entries[a.index], entries[b.index]);
+  });
+  for (const Place& place : places) into.push_back(std::move(entries[place.index]));
+  entries.clear();
+}
+
 PickListing PickListBuilder::Finish() {
   KeepFirst(files_, kMaxPickFiles, FileOrder);
-  std::sort(files_.begin(), files_.end(), FileOrder);
   KeepFirst(directories_, kMaxPickEntries - files_.size(), DirectoryOrder);
-  std::sort(directories_.begin(), directories_.end(), DirectoryOrder);
   PickListing listing;
   listing.filesLeftOut = filesSeen_ - files_.size();
   listing.directoriesLeftOut = directoriesSeen_ - directories_.size();
-  listing.entries = std::move(files_);
-  listing.entries.insert(listing.entries.end(), std::make_move_iterator(directories_.begin()),
-                         std::make_move_iterator(directories_.end()));
-  files_.clear();
-  directories_.clear();
+  listing.entries.reserve(files_.size() + directories_.size());
+  SortInto(files_, FileOrder, [](const PickEntry& e) { return SortPrefix(e.entry); }, listing.entries);
+  SortInto(directories_, DirectoryOrder, [](const PickEntry&) { return std::uint64_t{0}; }, listing.entries);
   return listing;
 }
 
@@ -390,7 +414,7 @@ Result<PickListing> ListPickEntries(const Dos& dos, const std::string& directory
   // itself where it says so, and no size is asked for.
   ListFilter filter;
   filter.sizes = false;
-  auto listed = dos.ForEachEntry(directory, "*.*", filter, [&](const DirEntry& entry) { builder.Add(entry); });
+  auto listed = dos.ForEachEntry(directory, "*", filter, [&](const DirEntry& entry) { builder.Add(entry); });
   if (!listed) return Error{listed.error()};
   return builder.Finish();
 }

@@ -411,7 +411,10 @@ struct TerminalConsole::Impl {
 
 TerminalConsole::Impl::Impl(TextScreen& textScreen, const TerminalOptions& options)
     : screen(textScreen) {
-  std::setlocale(LC_ALL, "");
+  // The character set is all the locale is asked for (names and text are
+  // converted by it); the other categories, which nothing here uses, are
+  // not loaded at every start.
+  std::setlocale(LC_CTYPE, "");
   // A plain C locale mostly means that nobody chose one (a service, a
   // container); file names and messages are UTF-8 here, so take it then.
   if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {

@@ -3,6 +3,7 @@
 #include "screen/TerminalWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -36,6 +37,19 @@ struct Counter {
 
 // `n` steps of a move: the single-step string repeated or the counted form,
 // whichever is shorter.
+// A cheap fingerprint of a row of cells, to find rows that moved.
+std::uint64_t RowHash(const Cell* row) {
+  static_assert(sizeof(Cell) * kColumns % 8 == 0);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(row);
+  std::uint64_t h = 0;
+  for (size_t at = 0; at < sizeof(Cell) * kColumns; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + at, 8);
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+  }
+  return h ^ (h >> 29);
+}
+
 size_t StepsCost(int n, const std::string& one, const std::vector<std::string>& many) {
   if (n == 0) return 0;
   size_t best = kNever;
@@ -65,8 +79,6 @@ TerminalStrings AnsiTerminalStrings() {
     return std::string(buffer);
   };
   s.cupAt = [format](int row, int column) { return format("\x1b[%d;%dH", row + 1, column + 1); };
-  for (int row = 0; row < kRows; ++row)
-    for (int col = 0; col < kColumns; ++col) s.cup.push_back(s.cupAt(row, col));
   s.cuf.resize(kColumns + 1);
   s.cub.resize(kColumns + 1);
   s.cud.resize(kRows + 1);
@@ -102,6 +114,15 @@ TerminalStrings AnsiTerminalStrings() {
   s.rmcup = "\x1b[?1049l";
   s.smkx = "\x1b[?1h\x1b=";
   s.rmkx = "\x1b[?1l\x1b>";
+  s.csr = [format](int top, int bottom) { return format("\x1b[%d;%dr", top + 1, bottom + 1); };
+  s.ind = "\n";
+  s.ri = "\x1bM";
+  s.indn.resize(kRows + 1);
+  s.rin.resize(kRows + 1);
+  for (int n = 1; n <= kRows; ++n) {
+    s.indn[static_cast<size_t>(n)] = format("\x1b[%dS", n);
+    s.rin[static_cast<size_t>(n)] = format("\x1b[%dT", n);
+  }
   return s;
 }
 
@@ -251,7 +272,7 @@ void TerminalWriter::JumpBytes(int row, int column, std::string* out, size_t* co
   enum class Way { None, Absolute, Home, Direct, FromLeft } way = Way::None;
   size_t best = kNever;
   const bool inTable = row < kRows && column < kColumns;
-  const size_t absolute = inTable ? s.cup[static_cast<size_t>(row * kColumns + column)].size() : 0;
+  const size_t absolute = inTable && s.cupAt ? Cup(row, column).size() : 0;
   if (inTable && absolute > 0) {
     best = absolute;
     way = Way::Absolute;
@@ -295,7 +316,7 @@ void TerminalWriter::JumpBytes(int row, int column, std::string* out, size_t* co
   switch (way) {
     case Way::None: break;
     case Way::Absolute:
-      *out += inTable ? s.cup[static_cast<size_t>(row * kColumns + column)] : s.cupAt(row, column);
+      *out += inTable ? Cup(row, column) : s.cupAt(row, column);
       break;
     case Way::Home: *out += s.home; break;
     case Way::Direct: {
@@ -314,6 +335,13 @@ void TerminalWriter::JumpBytes(int row, int column, std::string* out, size_t* co
       StepsBytes(column, s.cuf1, s.cuf, *out);
       break;
   }
+}
+
+const std::string& TerminalWriter::Cup(int row, int column) const {
+  if (cups_.empty()) cups_.resize(static_cast<size_t>(kRows * kColumns));
+  std::string& cup = cups_[static_cast<size_t>(row * kColumns + column)];
+  if (cup.empty()) cup = strings_.cupAt(row, column);
+  return cup;
 }
 
 size_t TerminalWriter::JumpCost(int row, int column) const {
@@ -398,7 +426,164 @@ void TerminalWriter::SetVisibility(int visibility, std::string& out) {
   visibility_ = visibility;
 }
 
+// ---- Scrolling ---------------------------------------------------------------------
+
+bool TerminalWriter::BlanksKnown(Attr attr) const {
+  // A reversed blank shows its foreground, which no clear or scroll gives.
+  return !SgrOf(attr).reverse && (strings_.backColorErase || depth_ == ColorDepth::Monochrome);
+}
+
+// The band of rows that moved together and the most changed rows it puts
+// right, among the moves the terminal can make.
+bool TerminalWriter::FindScroll(const TextScreen& screen, int shownRows, const RowFlags& changed, Scroll& scroll) const {
+  const int n = shownRows;
+  std::array<std::uint64_t, kRows> nowHash{}, wasHash{};
+  auto nowRow = [&](int t) { return screen.RowCells(t + 1 + shownShift_); };
+  auto wasRow = [&](int t) { return &shown_[static_cast<size_t>((t + shownShift_) * kColumns)]; };
+  // One changed row cannot be put right by moving others.
+  if (std::count(changed.begin(), changed.begin() + n, true) < 2) return false;
+  for (int t = 0; t < n; ++t) {
+    wasHash[t] = shownHash_[static_cast<size_t>(t + shownShift_)];
+    nowHash[t] = changed[t] ? RowHash(nowRow(t)) : wasHash[t];
+  }
+  auto feasible = [&](int top, int bottom, int by) {
+    const bool up = by > 0;
+    const int k = up ? by : -by;
+    const bool whole = top == 0 && bottom == rows_ - 1;
+    if (!whole && !strings_.csr) return false;
+    // Off the top of the normal screen, rows would go into the terminal's scrollback.
+    if (up && top == 0 && strings_.smcup.empty()) return false;
+    return StepsCost(k, up ? strings_.ind : strings_.ri, up ? strings_.indn : strings_.rin) < kNever;
+  };
+  // The moves that put at least one changed row in place.
+  std::array<bool, 2 * kRows> candidate{};
+  bool any = false;
+  for (int t = 0; t < n; ++t) {
+    if (!changed[t]) continue;
+    for (int u = 0; u < n; ++u)
+      if (u != t && nowHash[t] == wasHash[u]) candidate[static_cast<size_t>(u - t + kRows)] = any = true;
+  }
+  if (!any) return false;
+  int bestGain = 0;
+  for (int step = 2; step < 2 * n; ++step) {  // 1, -1, 2, -2, ...: of equal gains the shortest move
+    const int k = step / 2, by = step % 2 == 0 ? k : -k;
+    if (!candidate[static_cast<size_t>(by + kRows)]) continue;
+    // Terminal row t now shows what row t + by showed.
+    const int first = by > 0 ? 0 : k, last = by > 0 ? n - 1 - k : n - 1;
+    int runStart = -1, gain = 0;
+    for (int t = first; t <= last + 1; ++t) {
+      const bool match = t <= last && nowHash[t] == wasHash[t + by] &&
+                         std::memcmp(nowRow(t), wasRow(t + by), sizeof(Cell) * kColumns) == 0;
+      if (match) {
+        if (runStart < 0) runStart = t, gain = 0;
+        gain += changed[t] ? 1 : 0;
+        continue;
+      }
+      if (runStart < 0) continue;
+      const int top = by > 0 ? runStart : runStart - k, bottom = by > 0 ? t - 1 + k : t - 1;
+      if (gain > bestGain && feasible(top, bottom, by)) {
+        bestGain = gain;
+        scroll = Scroll{top, bottom, by};
+      }
+      runStart = -1;
+    }
+  }
+  return bestGain > 0;
+}
+
+// The scroll itself; the frame sent is then what the terminal shows.
+void TerminalWriter::ScrollBytes(const Scroll& scroll, const TextScreen& screen, std::string& out) {
+  const bool up = scroll.by > 0;
+  const int k = up ? scroll.by : -scroll.by;
+  const bool whole = scroll.top == 0 && scroll.bottom == rows_ - 1;
+  // The rows scrolled in are blanks of the colours in force (on a terminal
+  // that erases so), set to those of the first new row's last cell.
+  const int firstNew = up ? scroll.bottom - k + 1 : scroll.top;
+  const Attr blank = screen.RowCells(firstNew + 1 + shownShift_)[kColumns - 1].attr;
+  const bool known = BlanksKnown(blank);
+  if (known) AppendSgr(SgrOf(blank), out);
+  if (!whole) {
+    out += strings_.csr(scroll.top, scroll.bottom);
+    cursorRow_ = cursorColumn_ = kUnknown;
+  }
+  Jump(up ? scroll.bottom : scroll.top, 0, out);
+  StepsBytes(k, up ? strings_.ind : strings_.ri, up ? strings_.indn : strings_.rin, out);
+  if (!whole) {
+    out += strings_.csr(0, rows_ - 1);  // the cursor is anywhere again
+    cursorRow_ = cursorColumn_ = kUnknown;
+  }
+
+  auto row = [&](int t) { return &shown_[static_cast<size_t>((t + shownShift_) * kColumns)]; };
+  auto moveRow = [&](int to, int from) {
+    std::memcpy(row(to), row(from), sizeof(Cell) * kColumns);
+    rowUnknown_[static_cast<size_t>(to + shownShift_)] = rowUnknown_[static_cast<size_t>(from + shownShift_)];
+    shownHash_[static_cast<size_t>(to + shownShift_)] = shownHash_[static_cast<size_t>(from + shownShift_)];
+  };
+  if (up) {
+    for (int t = scroll.top; t + k <= scroll.bottom; ++t) moveRow(t, t + k);
+  } else {
+    for (int t = scroll.bottom; t - k >= scroll.top; --t) moveRow(t, t - k);
+  }
+  for (int t = firstNew; t < firstNew + k; ++t) {
+    std::fill(row(t), row(t) + kColumns, Cell{' ', blank});
+    rowUnknown_[static_cast<size_t>(t + shownShift_)] = !known;
+    shownHash_[static_cast<size_t>(t + shownShift_)] = RowHash(row(t));
+  }
+}
+
 // ---- Frames -----------------------------------------------------------------------
+
+struct TerminalWriter::State {
+  std::array<Cell, kColumns * kRows> shown;
+  std::array<bool, kRows> rowUnknown;
+  std::array<std::uint64_t, kRows> shownHash;
+  Sgr sgr;
+  int cursorRow, cursorColumn, visibility;
+};
+
+void TerminalWriter::SaveState(State& state) const {
+  state.shown = shown_;
+  state.rowUnknown = rowUnknown_;
+  state.shownHash = shownHash_;
+  state.sgr = sgr_;
+  state.cursorRow = cursorRow_;
+  state.cursorColumn = cursorColumn_;
+  state.visibility = visibility_;
+}
+
+void TerminalWriter::RestoreState(const State& state) {
+  shown_ = state.shown;
+  rowUnknown_ = state.rowUnknown;
+  shownHash_ = state.shownHash;
+  sgr_ = state.sgr;
+  cursorRow_ = state.cursorRow;
+  cursorColumn_ = state.cursorColumn;
+  visibility_ = state.visibility;
+}
+
+void TerminalWriter::DrawRows(const TextScreen& screen, int shownRows, bool all, std::string& out,
+                              const RowFlags* changed) {
+  for (int row = 0; row < shownRows; ++row) {
+    const int screenRow = row + 1 + shownShift_;
+    const Cell* now = screen.RowCells(screenRow);
+    Cell* was = &shown_[static_cast<size_t>((screenRow - 1) * kColumns)];
+    bool& unknown = rowUnknown_[static_cast<size_t>(screenRow - 1)];
+    const bool same = changed ? !(*changed)[static_cast<size_t>(row)]
+                              : std::memcmp(now, was, sizeof(Cell) * kColumns) == 0;
+    if (!all && !unknown && same) continue;
+    WriteRow(row, now, was, all || unknown, out);
+    unknown = false;
+    shownHash_[static_cast<size_t>(screenRow - 1)] = RowHash(was);
+  }
+}
+
+void TerminalWriter::PlaceCursor(const TextScreen& screen, int visibility, std::string& out) {
+  if (visibility == 0) return;
+  const int row = std::clamp(screen.CursorRow() - 1 - shownShift_, 0, std::max(0, std::min(rows_, kRows) - 1));
+  const int column = std::clamp(screen.CursorColumn() - 1, 0, kColumns - 1);
+  Jump(row, column, out);
+  SetVisibility(visibility, out);
+}
 
 void TerminalWriter::Frame(const TextScreen& screen, int shift, std::string& out) {
   if (!message_.empty()) Invalidate();
@@ -415,29 +600,67 @@ void TerminalWriter::Frame(const TextScreen& screen, int shift, std::string& out
   }
   if (visibility == 0) SetVisibility(0, out);  // before anything moves
 
-  const bool all = !valid_;
-  if (all) {
-    out += strings_.sgr0;
-    out += strings_.clear;
-    sgr_ = Sgr{kDefaultColor, kDefaultColor, 0, 0, 0};
-    cursorRow_ = cursorColumn_ = strings_.clear.empty() ? kUnknown : 0;
-  }
   const int shownRows = std::min(kRows - shift, rows_);
-  for (int row = 0; row < shownRows; ++row) {
-    const int screenRow = row + 1 + shift;
-    const Cell* now = screen.RowCells(screenRow);
-    Cell* was = &shown_[static_cast<size_t>((screenRow - 1) * kColumns)];
-    if (!all && std::memcmp(now, was, sizeof(Cell) * kColumns) == 0) continue;
-    WriteRow(row, now, was, all, out);
+  if (!valid_) {
+    rowUnknown_.fill(false);
+    // Cleared in the commonest blank, the blanks need not be sent again.
+    std::array<int, 256> blanks{};
+    for (int row = 0; row < shownRows; ++row) {
+      const Cell* cells = screen.RowCells(row + 1 + shift);
+      for (int col = 0; col < kColumns; ++col)
+        if (cells[col].ch == ' ') ++blanks[cells[col].attr];
+    }
+    int blank = -1;
+    for (int attr = 0; attr < 256; ++attr)
+      if (blanks[static_cast<size_t>(attr)] > 0 && BlanksKnown(static_cast<Attr>(attr)) &&
+          (blank < 0 || blanks[static_cast<size_t>(attr)] > blanks[static_cast<size_t>(blank)]))
+        blank = attr;
+    const bool cleared = blank >= 0 && !strings_.clear.empty();
+    if (cleared) {
+      sgr_ = Sgr{};  // in one sequence with the reset
+      AppendSgr(SgrOf(static_cast<Attr>(blank)), out);
+      shown_.fill(Cell{' ', static_cast<Attr>(blank)});
+      shownHash_.fill(RowHash(shown_.data()));
+    } else {
+      out += strings_.sgr0;
+      sgr_ = Sgr{kDefaultColor, kDefaultColor, 0, 0, 0};
+    }
+    out += strings_.clear;
+    cursorRow_ = cursorColumn_ = strings_.clear.empty() ? kUnknown : 0;
+    DrawRows(screen, shownRows, !cleared, out);
+    valid_ = true;
+  } else {
+    RowFlags changed{};  // by terminal row
+    for (int row = 0; row < shownRows; ++row)
+      changed[static_cast<size_t>(row)] =
+          std::memcmp(screen.RowCells(row + 1 + shift), &shown_[static_cast<size_t>((row + shift) * kColumns)],
+                      sizeof(Cell) * kColumns) != 0;
+    Scroll scroll;
+    if (FindScroll(screen, shownRows, changed, scroll)) {
+      // Both ways, and the one of fewer bytes goes out.
+      State before, scrolledState;
+      SaveState(before);
+      std::string scrolled;
+      ScrollBytes(scroll, screen, scrolled);
+      DrawRows(screen, shownRows, false, scrolled);
+      PlaceCursor(screen, visibility, scrolled);
+      SaveState(scrolledState);
+      RestoreState(before);
+      std::string plain;
+      DrawRows(screen, shownRows, false, plain, &changed);
+      PlaceCursor(screen, visibility, plain);
+      if (scrolled.size() < plain.size()) {
+        RestoreState(scrolledState);
+        out += scrolled;
+        ++scrollsSent_;
+      } else {
+        out += plain;
+      }
+      return;
+    }
+    DrawRows(screen, shownRows, false, out, &changed);
   }
-  valid_ = true;
-
-  if (visibility != 0) {
-    const int row = std::clamp(screen.CursorRow() - 1 - shift, 0, std::max(0, std::min(rows_, kRows) - 1));
-    const int column = std::clamp(screen.CursorColumn() - 1, 0, kColumns - 1);
-    Jump(row, column, out);
-    SetVisibility(visibility, out);
-  }
+  PlaceCursor(screen, visibility, out);
 }
 
 void TerminalWriter::Message(const std::vector<std::string>& lines, std::string& out) {

@@ -1,10 +1,14 @@
 #include "cli/Check.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/CliFixture.h"
+#include "cli/NameIndex.h"
 #include "dos/DosPath.h"
 
 namespace kestrel::test {
@@ -360,6 +364,67 @@ TEST(NearestName, OnlyNamesNearEnoughAreSuggested) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(NearestName(c.wanted, names), c.expected) << c.wanted;
+}
+
+// The distance the search stands for, in full: the whole table.
+std::size_t FullDistance(const std::string& a, const std::string& b) {
+  std::size_t d[20][20];
+  if (a.size() >= 20 || b.size() >= 20) return 99;
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i)
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+// Many names of few letters, short and long (the long ones allow more
+// edits than the index holds), asked for with every kind of typo: the
+// index answers as a look at every name does, the first of equally near
+// ones included, and looks at only a few of the names for a short one.
+TEST(NearestName, TheIndexAnswersAsAScanOfEveryName) {
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  auto word = [&](std::size_t length) {
+    std::string w;
+    for (std::size_t i = 0; i < length; ++i) w += static_cast<char>('A' + next() % 4);
+    return w;
+  };
+  std::vector<std::string> names;
+  for (int i = 0; i < 800; ++i) names.push_back(word(3 + next() % 4));
+  for (int i = 0; i < 100; ++i) names.push_back(word(9 + next() % 6));
+  for (int i = 0; i < 5000; ++i) names.push_back("M" + std::to_string(i));
+  const NameIndex index(names);
+  int checked = 0;
+  for (int i = 0; i < 300; ++i) {
+    std::string wanted = i % 3 == 2 ? names[next() % names.size()] : word(i % 3 == 0 ? 2 + next() % 5 : 9 + next() % 7);
+    if (!wanted.empty() && i % 4 == 0) wanted[next() % wanted.size()] = 'E';
+    if (wanted.size() > 1 && i % 5 == 0) std::swap(wanted[0], wanted[1]);
+    const std::size_t allowed = std::max<std::size_t>(1, wanted.size() / 3);
+    std::string expected;
+    std::size_t best = allowed + 1;
+    for (const std::string& name : names) {
+      if (name == wanted) continue;
+      const std::size_t d = FullDistance(wanted, name);
+      if (d < best) best = d, expected = name;
+    }
+    const std::string lower = [&] {
+      std::string l = wanted;
+      for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return l;
+    }();
+    ASSERT_EQ(index.Find(lower), expected) << wanted;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 300);
+
+  EXPECT_EQ(index.Find("N4321"), "M4321");
+  EXPECT_LT(index.Measured(), 50u) << "a short name is answered from the index, not by a look at every name";
+  EXPECT_EQ(index.Find("MM4321"), "M4321");
+  EXPECT_EQ(index.Find("4M321"), "M321") << "as near as M4321, and before it";
 }
 
 }  // namespace

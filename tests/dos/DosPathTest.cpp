@@ -106,6 +106,11 @@ TEST(Wildcard, MatchesTheDosWay) {
       // A leading full stop makes the whole name the extension.
       {".profile", "*.PROFILE", true},
       {".profile", "PROFILE", false},
+      // *.* is every name, with an extension, without one, hidden.
+      {"README", "*.*", true},
+      {".profile", "*.*", true},
+      {"menu.bak.mnu", "*.*", true},
+      {"TOP.", "*.*", true},
   };
   for (const MatchCase& c : cases) {
     EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches)

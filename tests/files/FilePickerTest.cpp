@@ -299,6 +299,26 @@ TEST(PickListBuilder, KeepsTheFirstEntriesByTheirOrderUpToTheBounds) {
             "directory here are not listed.");
 }
 
+// Names alike in their first bytes, shorter ones, bytes past ASCII, names
+// that differ only after the eighth byte: the files in the order of their
+// bytes, as a plain sort of the names gives it.
+TEST(PickListBuilder, FilesAreInTheOrderOfTheirBytes) {
+  const std::vector<std::string> names = {"abcdefghij1", "abcdefghij0", "abcdefgh", "abcdefg", "ab", "abc", "ab~",
+                                          "aB", "\xC3\xA9t\xC3\xA9", "Z", "entry10", "entry9", "abcdefghi",
+                                          "abcdefgh~", "a", "A", "\x7F", "\xFF"};
+  PickListBuilder builder("*.*", PickMode::FullNames);
+  for (const std::string& name : names) builder.Add({name, false});
+  builder.Add({"sub", true});
+  const PickListing listing = builder.Finish();
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::string> listed;
+  for (const PickEntry& entry : listing.entries)
+    if (!entry.directory) listed.push_back(entry.entry);
+  EXPECT_EQ(listed, sorted);
+  EXPECT_TRUE(listing.entries.back().directory);
+}
+
 TEST_F(FilePickerTest, TheHighlightedNameStandsWholeInTheBottomFrameLine) {
   const std::string longest = std::string(60, 'x') + "-THE-END.MNU";
   for (const std::string& name : {std::string("AVERYLONGMENUNAME1.MNU"), std::string("AVERYLONGMENUNAME2.MNU"),

@@ -100,7 +100,8 @@ lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 || fail "lintian
 needed="$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')"
 [ -n "$needed" ] || fail "objdump finds no libraries in the program"
 for library in $needed; do
-  path="$(ldd "$program" | awk -v l="$library" '$1 == l { print $3 }')"
+  # "NAME => PATH", or the dynamic loader by its path alone.
+  path="$(ldd "$program" | awk -v l="$library" '$1 == l { print $3 } $1 ~ ("/" l "$") { print $1 }')"
   [ -n "$path" ] || fail "ldd does not find $library"
   owner="$(dpkg -S "$(realpath "$path")" 2>/dev/null || dpkg -S "$path" 2>/dev/null)"
   owner="${owner%%:*}"

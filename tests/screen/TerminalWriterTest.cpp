@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "screen/Cp437.h"
+
 namespace kestrel {
 namespace {
 
@@ -25,9 +27,19 @@ struct WriterCase {
   std::function<void(TerminalStrings&)> terminal = nullptr;
 };
 
-// Each case first repaints the screen before (which ends with the bottom
-// right cell written: the cursor waits to wrap there, in that cell's look)
-// and then presents the screen after.
+// A terminal without a scrolling region, whose screen does not scroll.
+void NoScrolling(TerminalStrings& t) {
+  t.csr = nullptr;
+  t.ind = t.ri = "";
+  t.indn.clear();
+  t.rin.clear();
+}
+
+// Each case first repaints the screen before and then presents the screen
+// after. In colour the repaint ends with the bottom right cell written (the
+// cursor waits to wrap there, in that cell's look); a monochrome terminal
+// clears in the blank's look, so only the cells that are not blank go out
+// (the cursor ends after the last of them).
 TEST(TerminalWriter, SendsTheFewestBytesForEachChange) {
   auto none = [](TextScreen&) {};
   const WriterCase cases[] = {
@@ -80,14 +92,14 @@ TEST(TerminalWriter, SendsTheFewestBytesForEachChange) {
          s.Paint(1, 5, 3, 0x07);
          s.Paint(1, 6, 3, 0x70);
        },
-       "\x1b[5;1H   \r\n\x1b[7m   ", 0x07},
+       "\r\x1b[27m   \r\n\x1b[7m   ", 0x07, NoScrolling},
       {"monochrome bright text is bold", ColorDepth::Monochrome,
        [](TextScreen& s) { s.Paint(1, 5, 1, 0x70); },
        [](TextScreen& s) {
          s.Put(2, 5, 'X', 0x0F);
          s.Put(3, 5, 'Y', 0x07);
        },
-       "\x1b[5;2H\x1b[1mX\x1b[22mY", 0x07},
+       "\x1b[1;27mX\x1b[22mY", 0x07},
       {"strings that cannot be joined go one by one, and bold goes off by a reset", ColorDepth::Eight, none,
        [](TextScreen& s) {
          s.Put(11, 4, 'A', 0x1E);
@@ -112,6 +124,97 @@ TEST(TerminalWriter, SendsTheFewestBytesForEachChange) {
     out.clear();
     writer.Frame(screen, 0, out);
     EXPECT_EQ(out, "") << "nothing changed";
+  }
+}
+
+// Rows first..last labelled "Row n" and a letter of n, n from `from` on;
+// the rest blank.
+void Labelled(TextScreen& screen, int first, int last, int from) {
+  for (int row = first; row <= last; ++row) {
+    const int n = from + row - first;
+    std::string text = "Row " + std::to_string(n) + std::string(30, static_cast<char>('A' + n % 26));
+    text.resize(80, ' ');
+    screen.Write(1, row, text, 0x07);
+  }
+}
+
+struct ScrollCase {
+  const char* name;
+  int rows, shift;
+  std::function<void(TextScreen&)> before, after;
+  std::string bytes;
+  std::function<void(TerminalStrings&)> terminal = nullptr;
+  long scrolls = 1;
+};
+
+// A band of labelled rows moved by one: the region, the scroll, the region
+// set back, then only the row scrolled in (all of it where the terminal
+// fills new rows in its own colours).
+TEST(TerminalWriter, RowsThatMovedTogetherAreScrolledByTheTerminal) {
+  const std::string blanks(77, ' ');
+  const ScrollCase cases[] = {
+      {"up within rows 2..24", 25, 0, [](TextScreen& s) { Labelled(s, 2, 24, 2); },
+       [](TextScreen& s) {
+         Labelled(s, 2, 23, 3);
+         s.Write(1, 24, "New" + std::string(33, ' '), 0x07);
+       },
+       "\x1b[2;24r\x1b[24;1H\n\x1b[1;25r\x1b[24;1HNew" + blanks},
+      {"down within rows 2..24", 25, 0, [](TextScreen& s) { Labelled(s, 2, 24, 3); },
+       [](TextScreen& s) {
+         Labelled(s, 3, 24, 3);
+         s.Write(1, 2, "New" + std::string(33, ' '), 0x07);
+       },
+       "\x1b[2;24r\x1b[2;1H\x1bM\x1b[1;25r\x1b[2;1HNew" + blanks},
+      {"up, on a terminal that scrolls blanks in in the colour in force", 25, 0,
+       [](TextScreen& s) { Labelled(s, 2, 24, 2); },
+       [](TextScreen& s) {
+         Labelled(s, 2, 23, 3);
+         s.Write(1, 24, "New" + std::string(33, ' '), 0x07);
+       },
+       "\x1b[2;24r\x1b[24;1H\n\x1b[1;25r\x1b[24;1HNew", [](TerminalStrings& t) { t.backColorErase = true; }},
+      {"by three, counted", 25, 0, [](TextScreen& s) { Labelled(s, 2, 24, 10); },
+       [](TextScreen& s) {
+         Labelled(s, 2, 21, 13);
+         for (int row = 22; row <= 24; ++row) s.Write(1, row, std::string(40, ' '), 0x07);
+       },
+       "\x1b[2;25r\x1b[25;1H\x1b[3S\x1b[1;25r",
+       [](TerminalStrings& t) {
+         t.backColorErase = true;
+         t.ind = "";
+       }},
+      {"the 24-row view: the whole terminal scrolls, no region", 24, 1, [](TextScreen& s) { Labelled(s, 2, 25, 2); },
+       [](TextScreen& s) {
+         Labelled(s, 2, 24, 3);
+         s.Write(1, 25, "New" + std::string(33, ' '), 0x07);
+       },
+       "\r\nNew" + blanks},
+      {"a terminal without an alternate screen keeps its scrollback", 24, 1,
+       [](TextScreen& s) { Labelled(s, 2, 25, 2); },
+       [](TextScreen& s) {
+         Labelled(s, 2, 24, 3);
+         s.Write(1, 25, "New" + std::string(33, ' '), 0x07);
+       },
+       "", [](TerminalStrings& t) { t.smcup = t.rmcup = ""; }, 0},
+  };
+  for (const ScrollCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalStrings strings = AnsiTerminalStrings();
+    if (c.terminal) c.terminal(strings);
+    TerminalWriter writer(strings, ColorDepth::Sixteen, c.rows, 80);
+    TextScreen screen = Blank(0x07);
+    c.before(screen);
+    std::string out;
+    writer.Frame(screen, c.shift, out);
+    c.after(screen);
+    out.clear();
+    writer.Frame(screen, c.shift, out);
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(testing::PrintToString(out), testing::PrintToString(c.bytes));
+    }
+    EXPECT_EQ(writer.ScrollsSent(), c.scrolls);
+    for (int row = 0; row < c.rows; ++row)
+      for (int col = 0; col < 80; ++col)
+        ASSERT_EQ(writer.ShownAt(row, col).glyph, Cp437ToUnicode(screen.At(col + 1, row + 1 + c.shift).ch));
   }
 }
 
