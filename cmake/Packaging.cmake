@@ -99,9 +99,10 @@ else()
 endif()
 
 # The Debian package. Its dependencies are what dpkg-shlibdeps finds the
-# program linked with (the ncurses runtime's libtinfo, toml++, libansilove,
-# the C and C++ runtimes), so they follow the build; graphviz and lp are only suggested,
-# for "kestrel graph" and the printed listings.
+# program linked with (the ncurses runtime's libtinfo, the C runtime), so
+# they follow the build, and libansilove1, which the program loads when it
+# draws a picture (dpkg-shlibdeps cannot see that); graphviz and lp are only
+# suggested, for "kestrel graph" and the printed listings.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -121,6 +122,7 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libansilove1 (>= 1.3)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "graphviz, cups-client | lpr")
 set(CPACK_STRIP_FILES ON)

@@ -97,6 +97,8 @@ lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 || fail "lintian
 
 # Every library the program links comes from a package it depends on.
 [ "${depends#*libtinfo6}" != "$depends" ] || fail "no dependency on the ncurses runtime (libtinfo6): $depends"
+# The picture library, loaded when a picture is drawn, which dpkg-shlibdeps cannot see.
+[ "${depends#*libansilove1}" != "$depends" ] || fail "no dependency on libansilove1: $depends"
 needed="$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')"
 [ -n "$needed" ] || fail "objdump finds no libraries in the program"
 for library in $needed; do
