@@ -11,8 +11,6 @@
 namespace kestrel {
 namespace {
 
-constexpr int kTextLastCol = kTextColumnOffset + kDisplayTextMax;  // 79
-
 // The status line, by column.
 constexpr int kKeysLabelCol = 5, kSetCol = 14, kHelpCol = 31, kInsertCol = 45;
 constexpr int kColumnLabelCol = 53, kColumnCol = 55, kColumnEnd = 57;
