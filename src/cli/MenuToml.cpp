@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "cli/NearestNames.h"
 #include "commands/CommandList.h"
@@ -83,10 +84,28 @@ std::string TypeComment(CommandType type) {
 // itself.)
 constexpr std::size_t kKeyPartsMost = 16;
 
+bool OutsideAscii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// After a backslash at `at` in a string with escapes, toml++ tests the next
+// character for a blank (a backslash that ends a line), and past such a
+// backslash every character up to the first that is none: whether one of
+// those is outside ASCII, which that test must not be given (see
+// FindUnreadable).
+bool BlankTestOutsideAscii(std::string_view text, std::size_t at) {
+  std::size_t next = at + 1;
+  if (next < text.size() && OutsideAscii(text[next])) return true;
+  if (next >= text.size() || (text[next] != ' ' && text[next] != '\t' && text[next] != '\r' && text[next] != '\n'))
+    return false;
+  next = text.find_first_not_of(" \t\r\n", next);
+  return next != std::string_view::npos && OutsideAscii(text[next]);
+}
+
 // Just past the string that starts at `at` (a quote), as TOML reads it: past
 // its closing quote, or at the end of the line (of the document, for a
-// multi-line one) where it has none. The line breaks inside go to `line`.
-std::size_t PastString(std::string_view text, std::size_t at, int& line) {
+// multi-line one) where it has none. The line breaks inside go to `line`;
+// `unreadable` is set where a backslash in it would have toml++ test a
+// character outside ASCII.
+std::size_t PastString(std::string_view text, std::size_t at, int& line, bool& unreadable) {
   const char quote = text[at];
   const bool escapes = quote == '"';  // literal strings, in '', have none
   if (text.substr(at, 3) == std::string(3, quote)) {
@@ -94,6 +113,7 @@ std::size_t PastString(std::string_view text, std::size_t at, int& line) {
     while (at < text.size()) {
       const char c = text[at];
       if (escapes && c == '\\') {
+        unreadable = unreadable || BlankTestOutsideAscii(text, at);
         if (at + 1 < text.size() && text[at + 1] == '\n') ++line;
         at += 2;
       } else if (c == quote) {
@@ -112,42 +132,95 @@ std::size_t PastString(std::string_view text, std::size_t at, int& line) {
     const char c = text[at];
     if (c == '\n') return at;
     if (c == quote) return at + 1;
-    if (escapes && c == '\\' && at + 1 < text.size() && text[at + 1] != '\n') ++at;
+    if (escapes && c == '\\' && at + 1 < text.size() && text[at + 1] != '\n') {
+      unreadable = unreadable || BlankTestOutsideAscii(text, at);
+      ++at;
+    }
   }
   return at;
 }
 
-struct LongKey {
+// What the look before toml++ reads a document refuses, and where.
+struct Unreadable {
   int line = 0;
-  std::size_t parts = 0;
+  std::string what;
 };
 
-// The first key of more than kKeyPartsMost parts. Strings and comments are
-// passed over; the dots between two of = , [ ] { } and a line break are
-// those of one key (or of a float, which has one), so whatever toml++ would
-// take for a key is counted whole.
-std::optional<LongKey> FindOverlongKey(std::string_view text) {
+// The first thing of `text` that toml++ must not be given: a key of more
+// than kKeyPartsMost parts, or a character outside ASCII anywhere but in a
+// string or a comment (a leading byte order mark aside). TOML takes those
+// nowhere else, and toml++'s test of whether one is a blank reaches a point
+// its own code marks unreachable for most of them (U+00E9, U+FEEF), which
+// is undefined behaviour. toml++ makes that test on every character outside
+// strings and, to name a value it cannot read, on the characters of the
+// value up to the next blank or one of ] } , # (quotes and brackets
+// included): where a value begins with a bare character, a quote within it
+// opens no string here either. So that much of the document's shape is
+// followed: whether a key or a value comes (a value after =, in an array,
+// a key after { or a comma of an inline table, and on a new line).
+// Strings and comments are passed over; the dots between two of = , [ ] { }
+// and a line break are those of one key (or of a float, which has one), so
+// whatever toml++ would take for a key is counted whole.
+std::optional<Unreadable> FindUnreadable(std::string_view text) {
   int line = 1;
-  LongKey key;  // the stretch since the last separator: its first dot's line, its parts
-  for (std::size_t at = 0; at <= text.size();) {
+  int keyLine = 0;           // the line of the first dot of the stretch since the last separator
+  std::size_t keyParts = 0;  // and its dots
+  std::vector<char> open;    // the brackets open: '[' an array, '{' an inline table, 'h' a table's name
+  bool value = false;        // a value comes (or goes on), not a key
+  bool bareValue = false;    // within a value that began with a bare character
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::size_t at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  for (; at <= text.size(); ++at) {
     const char c = at < text.size() ? text[at] : '\n';
-    if (c == '"' || c == '\'') {
-      at = PastString(text, at, line);
-      continue;
+    if (bareValue && (blank(c) || c == ']' || c == '}' || c == ',' || c == '#')) bareValue = false;
+    if (OutsideAscii(c)) {
+      return Unreadable{line, "a character outside ASCII outside quotes: TOML takes them only in strings and comments"};
     }
-    if (c == '#') {
-      at = std::min(text.find('\n', at), text.size());
-      continue;
-    }
+    const bool separator = c == '\n' || c == '=' || c == ',' || c == '[' || c == ']' || c == '{' || c == '}';
     if (c == '.') {
-      if (key.parts == 0) key = {line, 1};
-      ++key.parts;
-    } else if (c == '\n' || c == '=' || c == ',' || c == '[' || c == ']' || c == '{' || c == '}') {
-      if (key.parts > kKeyPartsMost) return key;
-      key = {};
-      if (c == '\n') ++line;
+      if (keyParts == 0) keyLine = line;
+      ++keyParts;
+    } else if (separator) {
+      if (keyParts + 1 > kKeyPartsMost) {
+        return Unreadable{keyLine, "a key of " + std::to_string(keyParts + 1) + " parts: keys of more than " +
+                                       std::to_string(kKeyPartsMost) + " parts are refused (a menu's have one or two)"};
+      }
+      keyParts = 0;
     }
-    ++at;
+    if (bareValue) continue;
+    if (c == '"' || c == '\'') {
+      const int first = line;
+      bool unreadable = false;
+      at = PastString(text, at, line, unreadable) - 1;
+      if (unreadable)
+        return Unreadable{first, "a character outside ASCII after a backslash that escapes it or ends a line: the "
+                                 "TOML reader cannot take it there"};
+      continue;
+    }
+    switch (c) {
+      case '#': at = std::min(text.find('\n', at), text.size()) - 1; break;
+      case '\n':
+        ++line;
+        while (!open.empty() && open.back() != '[') open.pop_back();  // a line ends a name and an inline table
+        value = !open.empty();
+        break;
+      case '=': value = true; break;
+      case '[': open.push_back(value ? '[' : 'h'); break;
+      case '{': open.push_back('{'); value = false; break;
+      case ']':
+      case '}': {
+        const char closed = open.empty() ? 'h' : open.back();
+        if (!open.empty()) open.pop_back();
+        // What closed was a value, or what is still open an array of them;
+        // after a table's name a key comes (on the next line).
+        value = closed != 'h' || (!open.empty() && open.back() == '[');
+        break;
+      }
+      case ',': value = open.empty() || open.back() != '{'; break;
+      default:
+        if (value && !blank(c)) bareValue = true;
+        break;
+    }
   }
   return std::nullopt;
 }
@@ -393,11 +466,8 @@ std::string MenuToToml(const MenuRecords& records, const std::string& fileName) 
 
 Result<MenuRecords> MenuFromToml(std::string_view text, const std::string& sourceName) {
   const TomlReader reader(sourceName);
-  if (const auto key = FindOverlongKey(text)) {
-    return Error{sourceName + ":" + std::to_string(key->line) + ": a key of " + std::to_string(key->parts) +
-                 " parts: keys of more than " + std::to_string(kKeyPartsMost) +
-                 " parts are refused (a menu's have one or two)"};
-  }
+  if (const auto unreadable = FindUnreadable(text))
+    return Error{sourceName + ":" + std::to_string(unreadable->line) + ": " + unreadable->what};
   try {
     const toml::table root = toml::parse(text, sourceName);
     return reader.Records(root);

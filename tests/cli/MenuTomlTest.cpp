@@ -304,6 +304,36 @@ y"""")" "\n# a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r\nz = 'a.\"b'\n" +
   EXPECT_EQ(tooDeep.error().rfind("m.toml:", 0), 0u) << tooDeep.error();
 }
 
+// toml++ tests a character outside quotes for being a blank, and for most
+// characters outside ASCII (é, U+FEEF) that test reaches a point its code
+// marks unreachable: such a character is refused with its line before
+// toml++ reads the document. In strings and comments, and a byte order mark
+// at the start, they are read as ever.
+TEST(MenuToml, ACharacterOutsideAsciiOutsideQuotesIsRefusedWithItsLine) {
+  const std::string refused = ": a character outside ASCII outside quotes: TOML takes them only in strings and comments";
+  for (const std::string& toml : {std::string("caf\xC3\xA9 = 1\n"), std::string("[header]\n\xEF\xBB\xAF = 1\n"),
+                                  std::string("[header]\nprompt = \"x\" \xC2\xA0\n"),
+                                  // A value it cannot read is named up to a blank, quotes and all.
+                                  std::string("[header]\nprompt = 1'caf\xC3\xA9'\n")}) {
+    auto read = MenuFromToml(toml, "m.toml");
+    ASSERT_FALSE(read.ok()) << toml;
+    EXPECT_EQ(read.error(), std::string("m.toml:") + (toml[0] == 'c' ? "1" : "2") + refused) << toml;
+  }
+  // Nor after a backslash, which has toml++ test the next character (or,
+  // for one that ends a line, the first of the next line that is no blank).
+  const std::string escaped = ": a character outside ASCII after a backslash that escapes it or ends a line: the TOML "
+                              "reader cannot take it there";
+  for (const std::string& toml : {std::string("[header]\nprompt = \"a\\\xC3\xA9\"\n"),
+                                  std::string("[header]\nprompt = \"\"\"a \\\n  \xC3\xA9\"\"\"\n")}) {
+    auto read = MenuFromToml(toml, "m.toml");
+    ASSERT_FALSE(read.ok()) << toml;
+    EXPECT_EQ(read.error(), "m.toml:2" + escaped) << toml;
+  }
+  auto read = MenuFromToml("\xEF\xBB\xBF[header] # caf\xC3\xA9\nprompt=\"caf\xC3\xA9 \\\\ \"\n", "m.toml");
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->header.promptText, "caf\x82 \\ ");
+}
+
 class Transfer : public CliFixture {};
 
 TEST_F(Transfer, ExportThenImportWritesTheSameMenu) {
