@@ -312,10 +312,7 @@ TEST_F(CommandListTest, AClickMovesTheBarSendingWhatTheArrowSends) {
   // From the same screen (the bar on command 1, the terminal just
   // repainted): Down, and a click on command 2.
   test::SentFrames frames;
-  console.OnWait([&] {
-    waits.push_back(screen);
-    frames.At(screen, frames.bytes.size() == 2);
-  });
+  console.OnWait(frames.Recording(screen, waits, 2));
   RunList("<Pause><Down><Pause><Up><Pause><Click 40,3><Pause><Esc>");
   ASSERT_EQ(frames.bytes.size(), 4u);
   EXPECT_EQ(frames.bytes[3], frames.bytes[1]);
@@ -359,10 +356,7 @@ TEST_F(CommandListTest, TheWheelScrollsThreeRowsAsTheArrowsScroll) {
   Commands(30);
   const long row = 63, scroll = 78 + 6;
   test::SentFrames frames;
-  console.OnWait([&] {
-    waits.push_back(screen);
-    frames.At(screen);
-  });
+  console.OnWait(frames.Recording(screen, waits));
   // Each row as Down scrolls one at the bottom: the area moved by a line,
   // the row that comes in drawn, the bar kept on the page (two rows).
   RunList("<Pause><WheelDown 40,10><Pause><WheelDown 40,10><WheelDown 40,10><Pause><WheelUp 40,10><Pause><Esc>");

@@ -137,10 +137,7 @@ TEST_F(FilePickerTest, AClickHighlightsAndADoubleClickPicksOrEntersADirectory) {
 TEST_F(FilePickerTest, AClickSendsWhatTheArrowSendsAndTheWheelMovesARow) {
   Files(40);  // and ../: 41 entries
   test::SentFrames frames;
-  console.OnWait([&] {
-    waits.push_back(screen);
-    frames.At(screen, frames.bytes.size() == 2);
-  });
+  console.OnWait(frames.Recording(screen, waits, 2));
   Type("<Pause><Right><Pause><Left><Pause><Click 30,11><Pause><WheelDown 30,15><Pause><WheelDown 30,15>"
        "<WheelDown 30,15><Pause><WheelUp 30,15><Pause><Esc>");
   EXPECT_EQ(PickFile(ui, dos, "*.MNU", PickMode::BaseNames).name, kPickCancelled);

@@ -208,7 +208,7 @@ TEST_F(PullDownMenuTest, AHighlightMovedByAClickSendsWhatTheArrowSends) {
   // From the same screen (Load highlighted, the terminal just repainted):
   // Down, and a click on Simulate.
   test::SentFrames frames;
-  console.OnWait([&] { frames.At(screen, frames.bytes.size() == 2); });
+  console.OnWait(frames.Recording(screen, waits, 2));
   PullDownMenu menu = SmallMenu();
   menu.SetClicks(MenuClicks::HighlightFirst);
   Type("f<Pause><Down><Pause><Up><Pause><Click 5,6><Pause><Esc><Esc>");

@@ -5,6 +5,7 @@
 // of the key that does the same.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ class SentFrames {
     bytes.push_back(std::move(out));
     cells.push_back(screen.WritesSinceMark());
     screen.MarkWrites();
+  }
+
+  // What a test hands to ScriptedConsole::OnWait: each wait's screen kept in
+  // `waits` and its frame taken, the one numbered `anewAt` (0-based) sent
+  // anew.
+  std::function<void()> Recording(TextScreen& screen, std::vector<TextScreen>& waits, size_t anewAt = 0) {
+    return [this, &screen, &waits, anewAt] {
+      waits.push_back(screen);
+      At(screen, bytes.size() == anewAt);
+    };
   }
 
   std::vector<std::string> bytes;  // [0]: the first frame, the whole screen
