@@ -241,7 +241,9 @@ void TextEditor::HandleMouse(const MouseEvent& mouse) {
     return;
   }
   TextEditorState& s = state_;
-  if (!mouse.IsClick() || mouse.row < kFirstTextRow || mouse.row >= kFirstTextRow + kVisibleLines) return;
+  if (!mouse.IsClick() || mouse.row < kFirstTextRow || mouse.row >= kFirstTextRow + kVisibleLines ||
+      mouse.column > TextScreen::kColumns)
+    return;  // the status line, or beside the screen on a wider terminal
   s.cursorLine = std::min({s.topLine + mouse.row - kFirstTextRow, s.usedLines + 1, kTextLines});
   s.cursorColumn = std::clamp(mouse.column - kTextColumnOffset, 1, kDisplayTextMax);
 }

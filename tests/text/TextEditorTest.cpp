@@ -372,9 +372,10 @@ TEST_F(TextEditorTest, AClickPutsTheCursorOnItsLineAndColumnWithinTheKeysReach) 
   Lines(10);
   // Buffer column c at screen column c + 4, line topLine + row - 2; the
   // margin is column 1, the last column 75; below the line after the text,
-  // that line; the status line, other buttons: nothing.
+  // that line; the status line, beside the screen (a wider terminal), other
+  // buttons: nothing.
   Edit("<Click 20,4><Pause><Click 2,6><Pause><Click 80,2><Pause><Click 10,20><Pause><Click 10,1><RightClick 30,3>"
-       "<Release 30,3><Pause><Click 20,4>X<Pause><Esc>");
+       "<Release 30,3><Click 100,4><Pause><Click 20,4>X<Pause><Esc>");
   ASSERT_EQ(waits.size(), 6u);
   EXPECT_EQ(Cursor(waits[0]), std::make_pair(16, 4));
   EXPECT_EQ(X(waits[0]), "16 ");
