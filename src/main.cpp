@@ -149,11 +149,13 @@ int main(int argc, char** argv) {
     int status = 0;
     int endSignal = 0;
     {
-      TerminalConsole console(screen);
+      const EnvironmentLookup environment = ProcessEnvironment();
+      TerminalOptions terminal;
+      terminal.mouse = WantsMouse(cl, environment("KESTREL_MOUSE"));
+      TerminalConsole console(screen, terminal);
       WindowStack windows(screen);
       Ui ui{screen, console, windows};
       App app(ui, dos);
-      const EnvironmentLookup environment = ProcessEnvironment();
       app.State().shell = Shell(environment);
       app.State().printerDestination = PrinterDestination(cl.printer, environment);
       app.State().hostEditor = HostEditor(environment);

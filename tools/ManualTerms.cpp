@@ -5,6 +5,8 @@
 //   keys        F1 .. F10  Alt-1 .. Alt-9, Alt-0   (the keys terminals keep, and what else gives them)
 //   note        An Alt key is Escape ...
 //   added       Alt-U or Alt-Backspace  undo ...  (the keys beyond the PC program's)
+//   mouse       In the command list  a click moves ...  (what the mouse does)
+//   note        Kestrel takes the mouse ...
 // tests/packaging/manual.sh holds the built page to them.
 #include <iostream>
 
@@ -24,5 +26,7 @@ int main() {
   std::cout << "note\t" << kAltKeyNote << "\n";
   for (const AddedKeys& table : AddedKeyTables())
     for (const KeyHelp& row : table.keys) std::cout << "added\t" << row.keys << "\t" << row.does << "\n";
+  for (const KeyHelp& row : MouseHelp()) std::cout << "mouse\t" << row.keys << "\t" << row.does << "\n";
+  std::cout << "note\t" << kMouseNote << "\n";
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <array>
+#include <cctype>
 #include <sstream>
 
 #include "commands/CommandList.h"
@@ -25,6 +26,9 @@ std::span<const EditorOptionRow> EditorOptions() {
       EditorOptionRow{EditorOption::Setup, "", "--setup", "",
                       "open the SET UP dialog first, before the QuickBBS files are read (to mend a "
                       "QuickBBS directory that leads nowhere)"},
+      EditorOptionRow{EditorOption::NoMouse, "", "--no-mouse", "",
+                      "leave the mouse to the terminal, to select text with it as without Kestrel "
+                      "(also KESTREL_MOUSE=0)"},
       EditorOptionRow{EditorOption::Help, "-h", "--help", "", "show this help and exit"},
       EditorOptionRow{EditorOption::Version, "-V", "--version", "",
                       "show the version (and the build's commit) and exit"},
@@ -103,11 +107,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       case EditorOption::Drive: cl.drives.push_back(word.value); break;
       case EditorOption::Printer: cl.printer = word.value; break;
       case EditorOption::Setup: cl.setup = true; break;
+      case EditorOption::NoMouse: cl.noMouse = true; break;
       case EditorOption::Help: cl.help = true; break;
       case EditorOption::Version: cl.version = true; break;
     }
   }
   return cl;
+}
+
+bool WantsMouse(const CommandLine& commandLine, const std::optional<std::string>& kestrelMouse) {
+  if (commandLine.noMouse) return false;
+  if (!kestrelMouse) return true;
+  std::string value = *kestrelMouse;
+  for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return value != "0" && value != "no" && value != "off";
 }
 
 std::string UsageText() {
@@ -131,6 +144,20 @@ std::vector<AddedKeys> AddedKeyTables() {
   return {{"In the command list", AddedListKeys()}, {"In the text editor", AddedEditorKeys()}};
 }
 
+std::span<const KeyHelp> MouseHelp() {
+  static constexpr KeyHelp kHelp[] = {
+      {"In the main menu", "a click opens a menu or runs an entry; one outside the menus closes them, as Escape does"},
+      {"In the command list", "a click moves the cursor bar, a double click acts as Return; the wheel scrolls"},
+      {"In the file picker", "a click highlights a name, a double click picks it (or enters the directory); the "
+                             "wheel scrolls"},
+      {"In the colour chooser", "a click moves the marker, a double click chooses"},
+      {"In the text editor", "a click puts the cursor there; the wheel scrolls"},
+      {"In the board and type choosers", "a click highlights, a double click picks; the wheel scrolls"},
+      {"In a question", "a click on an answer it shows (Y, N) answers with it"},
+  };
+  return kHelp;
+}
+
 std::string AddedKeysHelp() {
   std::ostringstream out;
   constexpr size_t kKeyColumn = 30;
@@ -138,6 +165,9 @@ std::string AddedKeysHelp() {
     out << "  " << table.screen << ":\n";
     for (const KeyHelp& row : table.keys) out << HelpItem("  " + std::string(row.keys), row.does, kKeyColumn, kHelpWidth);
   }
+  out << "  With the mouse:\n";
+  for (const KeyHelp& row : MouseHelp()) out << HelpItem("  " + std::string(row.keys), row.does, kKeyColumn, kHelpWidth);
+  for (const std::string& line : WrapText(kMouseNote, kHelpWidth - 2)) out << "  " << line << "\n";
   return out.str();
 }
 

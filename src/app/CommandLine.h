@@ -17,6 +17,7 @@ struct CommandLine {
   std::vector<std::string> drives;  // "C=DIR" values of --drive, in order
   std::optional<std::string> printer;
   bool setup = false;  // the SET UP dialog first
+  bool noMouse = false;  // the mouse left to the terminal
   bool help = false;
   bool version = false;
   std::string error;  // set when the command line cannot be understood
@@ -24,7 +25,7 @@ struct CommandLine {
 
 // The editor's options, one row each: the parser, --help and the manual
 // page's test all read this table.
-enum class EditorOption { Drive, Printer, Setup, Help, Version };
+enum class EditorOption { Drive, Printer, Setup, NoMouse, Help, Version };
 struct EditorOptionRow {
   EditorOption option;
   std::string_view shortName;  // "-h"; empty for none
@@ -54,6 +55,10 @@ EditorWords ReadEditorWords(const std::vector<std::string>& args);
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// Whether Kestrel takes the mouse (where the terminal reports one): not
+// with --no-mouse, nor with KESTREL_MOUSE (its value given) 0, no or off.
+bool WantsMouse(const CommandLine& commandLine, const std::optional<std::string>& kestrelMouse);
+
 // The editor's part of --help: the usage and its options (the subcommands
 // and the key alternatives follow, from their own tables).
 std::string UsageText();
@@ -69,7 +74,14 @@ struct AddedKeys {
   std::span<const KeyHelp> keys;
 };
 std::vector<AddedKeys> AddedKeyTables();
-// The same as lines of --help.
+// What the mouse does, screen by screen ("In the command list", "a click
+// moves the cursor bar, ..."), and how to leave it to the terminal.
+std::span<const KeyHelp> MouseHelp();
+inline constexpr std::string_view kMouseNote =
+    "Kestrel takes the mouse where the terminal reports it (xterm and its kin, tmux, screen); "
+    "--no-mouse or KESTREL_MOUSE=0 leave it to the terminal. In most terminals Shift with the mouse "
+    "selects text as usual all the same.";
+// The same as lines of --help, the mouse's after the keys'.
 std::string AddedKeysHelp();
 
 }  // namespace kestrel

@@ -37,7 +37,12 @@ class Chooser {
     t_ = std::max(1, c_ - 3);
     DrawPage();
     for (;;) {
-      const Key key = ui_.console.ReadKey();
+      const InputEvent event = ui_.console.ReadEvent();
+      if (event.mouse) {
+        if (OnMouse(*event.mouse)) return true;
+        continue;
+      }
+      const Key key = event.key;
       if (key == keys::Enter) return c_ != 0;
       if (key == keys::Escape) return false;
       if (key.IsExtended()) {
@@ -119,6 +124,26 @@ class Chooser {
     } else if (auto letter = keys::AltLetter(key)) {
       Search(*letter);
     }
+  }
+
+  // A click highlights the entry on its row; a double click on the
+  // highlighted one picks it (true), as Enter does. The wheel scrolls the
+  // list by a line, the highlight kept on the page.
+  bool OnMouse(const MouseEvent& mouse) {
+    if (const int step = mouse.WheelStep()) {
+      if (step > 0 ? Bottom() >= n_ : t_ <= 1) return false;
+      const bool onEdge = c_ != 0 && c_ == (step > 0 ? t_ : Bottom());
+      Scroll(step);
+      if (onEdge) MoveHighlight(c_ + step);
+      return false;
+    }
+    const int i = t_ + (mouse.row - listTop_);
+    const bool onEntry = mouse.row >= listTop_ && mouse.row < listTop_ + h_ && mouse.column >= listLeft_ &&
+                         mouse.column <= listLeft_ + w_ && i >= 1 && i <= n_;
+    if (!mouse.IsClick() || !onEntry) return false;
+    if (i == c_) return mouse.IsDoubleClick();
+    MoveHighlight(i);
+    return false;
   }
 
   // Alt+letter: the next entry after the highlighted one whose name begins

@@ -25,6 +25,7 @@ namespace kestrel {
 namespace {
 
 constexpr int kFirstRow = 2, kLastRow = 24, kVisibleRows = 23, kPageStep = 22;
+constexpr int kWheelRows = 3;  // how far one turn of the wheel scrolls
 
 // A piece of the header line: frame (yellow) or a column title (green).
 struct HeaderPiece {
@@ -210,12 +211,24 @@ void SayMenuFull(Session& session) {
   session.list.noticeCol = LayoutOf(session.list).helpCol + static_cast<int>(std::string_view(kHelpStatus).size());
 }
 
-// The next key of the list, after the notice left for it, if there is one,
-// which stands on the bottom line until the key. The list tells Shift-Up
-// and Shift-Down from Up and Down.
-Key NextListKey(Session& session) {
+// The mouse events the list acts on: a click, the wheel.
+bool ListTakes(const InputEvent& event) {
+  return !event.mouse || event.mouse->IsClick() || event.mouse->WheelStep() != 0;
+}
+
+// The next key or mouse event of the list (the others, a release, a drag,
+// are passed over), after the notice left for it, if there is one, which
+// stands on the bottom line until then. The list tells Shift-Up and
+// Shift-Down from Up and Down.
+InputEvent NextListEvent(Session& session) {
   Console& console = session.ui.console;
-  if (session.list.notice.empty()) return console.ReadShiftedArrows();
+  auto next = [&console] {
+    for (;;) {
+      InputEvent event = console.ReadEvent(true);
+      if (ListTakes(event)) return event;
+    }
+  };
+  if (session.list.notice.empty()) return next();
   const std::string notice = std::exchange(session.list.notice, std::string());
   const int where = std::exchange(session.list.noticeCol, kNoticeCentred);
   TextScreen& s = session.ui.screen;
@@ -223,9 +236,9 @@ Key NextListKey(Session& session) {
   const auto saved = s.Save(bottom);
   const PlacedNotice placed = PlaceNotice(session, notice, where);
   s.Write(placed.col, 25, placed.shown, 0x0E);
-  const Key key = console.ReadShiftedArrows();
+  const InputEvent event = next();
   s.Restore(bottom, saved);
-  return key;
+  return event;
 }
 
 // ---- The keys ----------------------------------------------------------
@@ -296,6 +309,38 @@ void EditOrAdd(Session& session) {
   MarkChanged(session, (list.listCursor > count ? "add command " : "change command ") +
                            std::to_string(list.listCursor));
   EditCommand(session);
+}
+
+// A click on a row (the add row included) moves the cursor bar there, as
+// far as the arrows would, drawing the same two rows; a double click on the
+// cursor row is Return. The wheel scrolls the list by up to three rows the
+// way the arrows scroll it at the page's edges (the area moved by a line,
+// the row that comes in drawn), the cursor bar kept on the page.
+void ListMouse(Session& session, const MouseEvent& mouse) {
+  ListState& list = session.list;
+  if (const int step = mouse.WheelStep()) {
+    const int lastTop = std::max(1, session.doc.commandCount + 1 - kPageStep);  // the add row at the bottom
+    for (int n = 0; n < kWheelRows && (step > 0 ? list.listTop < lastTop : list.listTop > 1); ++n) {
+      ScrollList(session, step);
+      list.listTop += step;
+      DrawListRow(session, step > 0 ? list.listTop + kPageStep : list.listTop, false);
+      if (!ListRowOf(list, list.listCursor)) {
+        list.listCursor += step;
+        DrawListRow(session, list.listCursor, true);
+      }
+    }
+    return;
+  }
+  if (!mouse.IsClick() || mouse.column > 79 || mouse.row < kFirstRow || mouse.row > kLastRow) return;
+  const int index = list.listTop + mouse.row - kFirstRow;
+  if (index > session.doc.commandCount + 1) return;  // the blank rows after the add row
+  if (index == list.listCursor) {
+    if (mouse.IsDoubleClick()) EditOrAdd(session);
+    return;
+  }
+  DrawListRow(session, list.listCursor, false);
+  list.listCursor = index;
+  DrawListRow(session, list.listCursor, true);
 }
 
 // F1 and F3 on a command: the link followed (the load replaces the
@@ -535,14 +580,17 @@ void EditCommandList(Session& session) {
   EnsureHistory(session);
 
   while (!session.endRequested) {
-    const Key key = NextListKey(session);
-    const ListKey* row = ListKeyOf(key);
+    const InputEvent event = NextListEvent(session);
+    const Key key = event.key;
+    const ListKey* row = event.mouse ? nullptr : ListKeyOf(key);
     if (row == nullptr || !row->usesMark) ClearListMark(session);
-    if (key == keys::Escape) break;
+    if (!event.mouse && key == keys::Escape) break;
     // What the key changed in the document is one step, from where the
     // cursor stood before it.
     const EditPlace before = ListPlace(session);
-    if (row != nullptr) {
+    if (event.mouse) {
+      ListMouse(session, *event.mouse);
+    } else if (row != nullptr) {
       row->action(session);
     } else if (key.IsChar() && key.Character() >= 2 && key.Character() <= 253) {
       NavigateByHotKey(session, key.Character());  // the hot keys of the menu's links

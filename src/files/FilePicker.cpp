@@ -279,12 +279,30 @@ PickedFile Picker::Run(std::string_view patternText) {
 
     bool listAgain = false;
     while (!listAgain) {
-      const Key key = ui_.console.ReadKey();
+      const InputEvent event = ui_.console.ReadEvent();
       const int old = view_.highlight;
+      // A click highlights an entry; a double click on the highlighted one
+      // picks it as Enter does; the wheel moves the list by a row.
+      bool picked = false;
+      if (const auto& mouse = event.mouse) {
+        if (const int step = mouse->WheelStep()) {
+          Show(ScrollPicker(view_, step), old);
+          continue;
+        }
+        const int at = mouse->IsClick() ? PickerEntryAt(view_, mouse->column, mouse->row) : 0;
+        if (at == 0) continue;
+        picked = at == old && mouse->IsDoubleClick();
+        if (!picked) {
+          view_.highlight = at;
+          Show(at == old ? PickerRedraw::None : PickerRedraw::Cells, old);
+          continue;
+        }
+      }
+      const Key key = event.key;
       if (key == keys::Escape) return PickedFile{std::string(kPickCancelled), {}};
       if (auto letter = keys::AltLetter(key)) {
         Show(JumpPicker(view_, entries_, *letter), old);
-      } else if (key == keys::Enter) {
+      } else if (picked || key == keys::Enter) {
         if (view_.count == 0) continue;
         const PickEntry& entry = entries_[static_cast<size_t>(view_.highlight - 1)];
         if (!entry.directory) return Chosen(entry);
@@ -491,6 +509,29 @@ PickerRedraw JumpPicker(PickerView& view, const std::vector<PickEntry>& entries,
     if (view.first == oldFirst - kPerRow) return PickerRedraw::ScrollDown;
     if (view.first == oldFirst + kPerRow) return PickerRedraw::ScrollUp;
     return view.first == oldFirst ? PickerRedraw::Cells : PickerRedraw::Page;
+  }
+  return PickerRedraw::None;
+}
+
+int PickerEntryAt(const PickerView& view, int col, int row) {
+  const int right = kListArea.left + kPerRow * kCellWidth - 1;
+  if (!kListArea.Contains(col, row) || col > right) return 0;
+  const int index = view.first + (row - kListArea.top) * kPerRow + (col - kListArea.left) / kCellWidth;
+  return index <= view.count ? index : 0;
+}
+
+PickerRedraw ScrollPicker(PickerView& view, int step) {
+  if (step > 0) {
+    if (view.first + kPerPage > view.count) return PickerRedraw::None;
+    view.first += kPerRow;
+    if (view.highlight < view.first) view.highlight += kPerRow;
+    return PickerRedraw::ScrollUp;
+  }
+  if (step < 0) {
+    if (view.first <= 1) return PickerRedraw::None;
+    view.first -= kPerRow;
+    if (view.highlight >= view.first + kPerPage) view.highlight -= kPerRow;
+    return PickerRedraw::ScrollDown;
   }
   return PickerRedraw::None;
 }

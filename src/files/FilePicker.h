@@ -100,6 +100,11 @@ PickerRedraw MovePicker(PickerView& view, const Key& key);
 // Alt+letter: to the next entry after the highlight whose first character
 // is `letter` (either case), wrapping round, the page moved by whole rows.
 PickerRedraw JumpPicker(PickerView& view, const std::vector<PickEntry>& entries, char letter);
+// The entry shown on a screen cell, 0 for none.
+int PickerEntryAt(const PickerView& view, int col, int row);
+// The wheel: the list moves by a row of entries, down (+1) or up (-1), while
+// there is one to come; the highlight is kept on the page.
+PickerRedraw ScrollPicker(PickerView& view, int step);
 
 // What the picker gives back.
 struct PickedFile {

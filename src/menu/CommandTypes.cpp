@@ -251,6 +251,7 @@ PullDownMenu BuildTypePicker() {
   }
   PullDownMenu picker = builder.Build();
   picker.ResetSelection();
+  picker.SetClicks(MenuClicks::HighlightFirst);  // a click highlights a type, a double click picks it
   return picker;
 }
 

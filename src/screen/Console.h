@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "screen/InputEvent.h"
 #include "screen/Key.h"
 
 namespace kestrel {
@@ -25,22 +26,34 @@ class Console {
  public:
   virtual ~Console() = default;
 
-  // Waits for the next key. Both may throw ConsoleEnded. Shift-Up and
-  // Shift-Down come as Up and Down, as on the PC (see AsRead).
-  virtual Key ReadKey() = 0;
+  // Waits for the next key; mouse events that come before it are passed
+  // over, so that a screen that knows nothing of the mouse never sees a
+  // click. Both may throw ConsoleEnded. Shift-Up and Shift-Down come as Up
+  // and Down, as on the PC (see AsRead).
+  virtual Key ReadKey() {
+    for (;;) {
+      const InputEvent event = NextEvent();
+      if (!event.mouse) return AsRead(event.key);
+    }
+  }
   // The same for a screen that tells Shift-Up and Shift-Down apart (the
   // command list marks with them).
   Key ReadShiftedArrows() {
-    shiftedArrows_ = true;
-    struct Back {
-      bool& on;
-      ~Back() { on = false; }
-    } back{shiftedArrows_};
+    const ShiftedArrowsApart apart(*this);
     return ReadKey();
   }
-  // Whether a key is waiting to be read (never blocks).
+  // The next key or mouse event, for a screen that takes the mouse (with
+  // Shift-Up and Shift-Down told apart when `arrowsApart`).
+  InputEvent ReadEvent(bool arrowsApart = false) {
+    const ShiftedArrowsApart apart(*this, arrowsApart);
+    InputEvent event = NextEvent();
+    if (!event.mouse) event.key = AsRead(event.key);
+    return event;
+  }
+  // Whether a key is waiting to be read (never blocks); mouse events do not
+  // count.
   virtual bool KeyWaiting() = 0;
-  // Throws away every key that is waiting.
+  // Throws away every key and mouse event that is waiting.
   virtual void FlushKeys() = 0;
   // The speaker beep.
   virtual void Beep() = 0;
@@ -63,11 +76,21 @@ class Console {
   virtual int EndingSignal() { return 0; }
 
  protected:
+  // The next key or mouse event as it came, keys as they are (Shift-Up
+  // itself). A console with a mouse gives this; one without may give
+  // ReadKey alone instead.
+  virtual InputEvent NextEvent() { return ReadKey(); }
   // A key as ReadKey gives it: shifted arrows as the plain ones, unless
   // ReadShiftedArrows asked for them.
   Key AsRead(Key key) const { return shiftedArrows_ ? key : keys::Unshifted(key); }
 
  private:
+  // Shift-Up and Shift-Down told apart for one read.
+  struct ShiftedArrowsApart {
+    explicit ShiftedArrowsApart(Console& console, bool apart = true) : on(console.shiftedArrows_) { on = apart; }
+    ~ShiftedArrowsApart() { on = false; }
+    bool& on;
+  };
   bool shiftedArrows_ = false;
 };
 

@@ -5,7 +5,6 @@
 #include <array>
 #include <cctype>
 #include <ostream>
-#include <stdexcept>
 
 namespace kestrel {
 namespace {
@@ -61,7 +60,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<Key> KeyByName(std::string_view name) {
+}  // namespace
+
+std::optional<Key> KeyNamed(std::string_view name) {
   for (const auto& k : kNamedKeys)
     if (EqualsIgnoreCase(k.name, name)) return k.key;
   for (const auto& k : kNamedChars)
@@ -83,8 +84,6 @@ std::optional<Key> KeyByName(std::string_view name) {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 std::string Key::Name() const {
   if (extended_) {
@@ -130,35 +129,5 @@ std::optional<char> AltLetter(const Key& key) {
 }
 
 }  // namespace keys
-
-std::vector<std::vector<Key>> ParseKeyScript(std::string_view script) {
-  std::vector<std::vector<Key>> batches(1);
-  for (size_t i = 0; i < script.size(); ++i) {
-    const char c = script[i];
-    if (c != '<') {
-      batches.back().push_back(Key::Char(static_cast<std::uint8_t>(c)));
-      continue;
-    }
-    const size_t close = script.find('>', i + 1);
-    if (close == std::string_view::npos)
-      throw std::invalid_argument("key script: unclosed '<' in \"" + std::string(script) + "\"");
-    const std::string_view name = script.substr(i + 1, close - i - 1);
-    if (EqualsIgnoreCase(name, "Pause")) {
-      batches.emplace_back();
-    } else if (auto key = KeyByName(name)) {
-      batches.back().push_back(*key);
-    } else {
-      throw std::invalid_argument("key script: unknown key <" + std::string(name) + ">");
-    }
-    i = close;
-  }
-  return batches;
-}
-
-std::vector<Key> ParseKeys(std::string_view script) {
-  std::vector<Key> all;
-  for (auto& batch : ParseKeyScript(script)) all.insert(all.end(), batch.begin(), batch.end());
-  return all;
-}
 
 }  // namespace kestrel

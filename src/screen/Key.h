@@ -112,8 +112,12 @@ std::optional<char> AltLetter(const Key& key);
 // "<Pause>" marks where the typist waits: the keys after it arrive only once
 // the program blocks for a key (so "is a key waiting" is false before then).
 // Returns the script as batches of keys separated at each <Pause>; throws
-// std::invalid_argument for an unknown name.
+// std::invalid_argument for an unknown name (and for a mouse event: the
+// scripts with the mouse are InputEvent.h's).
 std::vector<std::vector<Key>> ParseKeyScript(std::string_view script);
+// The key a name of the notation stands for (without the angle brackets,
+// in any case: "Esc", "ctrl-right", "#130"), if any.
+std::optional<Key> KeyNamed(std::string_view name);
 // The keys of a script without <Pause> marks, flattened.
 std::vector<Key> ParseKeys(std::string_view script);
 

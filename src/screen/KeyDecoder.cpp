@@ -1,5 +1,6 @@
 // KeyDecoder: the key table (terminfo names and xterm sequences -> PC keys),
-// its binding to a terminal, and the decoder of Escape, Alt and characters.
+// its binding to a terminal, and the decoder of Escape, Alt, characters and
+// mouse reports.
 #include "screen/KeyDecoder.h"
 
 #include <algorithm>
@@ -151,6 +152,30 @@ bool IsLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= '
 bool IsSequenceMiddle(char32_t c) { return c >= 0x20 && c <= 0x3F; }
 bool IsSequenceFinal(char32_t c) { return c >= 0x40 && c <= 0x7E; }
 
+// The numbers of "b;x;y", each of at most four digits.
+std::optional<std::array<int, 3>> ThreeNumbers(std::string_view text) {
+  std::array<int, 3> numbers{};
+  size_t n = 0, digits = 0;
+  for (char c : text) {
+    if (c == ';' && digits > 0 && n < 2) {
+      ++n;
+      digits = 0;
+    } else if (c >= '0' && c <= '9' && digits < 4) {
+      numbers[n] = numbers[n] * 10 + (c - '0');
+      ++digits;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (n != 2 || digits == 0) return std::nullopt;
+  return numbers;
+}
+
+// The two low bits of a report's button byte.
+constexpr std::array kButtons = {MouseButton::Left, MouseButton::Middle, MouseButton::Right, MouseButton::None};
+constexpr std::array kWheels = {MouseAction::WheelUp, MouseAction::WheelDown, MouseAction::WheelLeft,
+                                MouseAction::WheelRight};
+
 }  // namespace
 
 std::span<const KeyRow> KeyTable() { return kRows; }
@@ -240,6 +265,10 @@ void KeyDecoder::FeedBytes(std::string_view bytes, InputClock::time_point at) {
   Advance(at);
   for (const char byte : bytes) {
     const auto b = static_cast<unsigned char>(byte);
+    if (state_ == State::MouseBytes && match_.empty() && utf8Left_ == 0) {
+      Feed(TerminalInput::Char(b), at);  // a byte of an X10 report, whatever it is
+      continue;
+    }
     if (utf8Left_ > 0) {
       if ((b & 0xC0) == 0x80) {
         utf8Value_ = (utf8Value_ << 6) | (b & 0x3F);
@@ -349,10 +378,19 @@ std::optional<InputClock::time_point> KeyDecoder::Deadline() const {
   return last_ + window_;
 }
 
+InputEvent KeyDecoder::PopEvent() {
+  const InputEvent event = events_.front();
+  events_.pop_front();
+  return event;
+}
+
+bool KeyDecoder::HasKey() const {
+  return std::any_of(events_.begin(), events_.end(), [](const InputEvent& e) { return !e.mouse; });
+}
+
 Key KeyDecoder::PopKey() {
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
+  while (events_.front().mouse) events_.pop_front();
+  return PopEvent().key;
 }
 
 int KeyDecoder::TakeRefused() {
@@ -362,16 +400,18 @@ int KeyDecoder::TakeRefused() {
 }
 
 void KeyDecoder::Clear() {
-  keys_.clear();
+  events_.clear();
   state_ = State::Ground;
   match_.clear();
   utf8Left_ = 0;
+  parameters_.clear();
+  lastPress_.reset();
 }
 
 void KeyDecoder::Ground(TerminalInput input, InputClock::time_point at) {
   if (input.kind == TerminalInput::Kind::KeyCode) {
     if (auto it = codes_.find(static_cast<int>(input.value)); it != codes_.end())
-      keys_.push_back(it->second->key);
+      events_.push_back(it->second->key);
     return;
   }
   const char32_t c = input.value;
@@ -382,11 +422,11 @@ void KeyDecoder::Ground(TerminalInput input, InputClock::time_point at) {
       return;
     case 8:
     case 127:
-      keys_.push_back(keys::Backspace);
+      events_.push_back(keys::Backspace);
       return;
     case 10:
     case 13:
-      keys_.push_back(keys::Enter);
+      events_.push_back(keys::Enter);
       return;
     case 0:  // Ctrl-Space: the PC has no character for it
       return;
@@ -394,7 +434,7 @@ void KeyDecoder::Ground(TerminalInput input, InputClock::time_point at) {
       break;
   }
   if (auto byte = UnicodeToCp437(c)) {
-    keys_.push_back(Key::Char(*byte));
+    events_.push_back(Key::Char(*byte));
   } else {
     ++refused_;
   }
@@ -408,38 +448,62 @@ void KeyDecoder::AfterEscape(TerminalInput input, InputClock::time_point at) {
       state_ = State::Ground;
       if (!isChar) {
         auto it = codes_.find(static_cast<int>(input.value));
-        if (it != codes_.end() && it->second->alt) keys_.push_back(*it->second->alt);
+        if (it != codes_.end() && it->second->alt) events_.push_back(*it->second->alt);
         return;
       }
       if (c == 27) {  // the first Escape stands alone; the second may begin an Alt key
-        keys_.push_back(keys::Escape);
+        events_.push_back(keys::Escape);
         state_ = State::Escape;
         last_ = at;
       } else if (c == '[') {
         state_ = State::Csi;
+        parameters_.clear();
         last_ = at;
       } else if (c == 'O') {
         state_ = State::EscapeO;
         last_ = at;
       } else if (IsLetter(c)) {
-        keys_.push_back(keys::Alt(static_cast<char>(c)));
+        events_.push_back(keys::Alt(static_cast<char>(c)));
       } else if (c >= '1' && c <= '9') {
-        keys_.push_back(keys::F(static_cast<int>(c - '0')));
+        events_.push_back(keys::F(static_cast<int>(c - '0')));
       } else if (c == '0') {
-        keys_.push_back(keys::F(10));
+        events_.push_back(keys::F(10));
       } else if (c == 8 || c == 127) {
-        keys_.push_back(keys::AltBackspace);
+        events_.push_back(keys::AltBackspace);
       }
       // Anything else after Escape has no PC meaning and is dropped.
       return;
     case State::Csi:
       if (isChar && IsSequenceMiddle(c)) {
+        // A run too long for any report is marked so ('?' first), and kept
+        // to its end.
+        if (parameters_.size() < kMaxParameters) parameters_ += static_cast<char>(c);
+        if (parameters_.size() == kMaxParameters) parameters_[0] = '?';
         last_ = at;
         return;
       }
       state_ = State::Ground;
-      if (isChar && IsSequenceFinal(c)) return;  // the end of a sequence nobody knows
+      if (isChar && IsSequenceFinal(c)) {
+        EndCsi(c, at);
+        return;
+      }
       Ground(input, at);
+      return;
+    case State::MouseBytes:
+      state_ = State::Ground;
+      if (!isChar || c > 0xFF) {  // a key where the report's bytes belong: the report is lost
+        Ground(input, at);
+        return;
+      }
+      parameters_ += static_cast<char>(c);
+      if (parameters_.size() < 3) {
+        state_ = State::MouseBytes;
+        last_ = at;
+        return;
+      }
+      // Each byte 32 above its value: the button byte, the column, the row.
+      Mouse(static_cast<unsigned char>(parameters_[0]) - 32u, static_cast<unsigned char>(parameters_[1]) - 32,
+            static_cast<unsigned char>(parameters_[2]) - 32, false, at);
       return;
     case State::EscapeO:
       if (isChar && IsSequenceFinal(c)) {
@@ -448,10 +512,11 @@ void KeyDecoder::AfterEscape(TerminalInput input, InputClock::time_point at) {
       }
       if (isChar && IsSequenceMiddle(c)) {  // "ESC O 2 P": an older form with parameters
         state_ = State::Csi;
+        parameters_ = std::string(1, static_cast<char>(c));
         last_ = at;
         return;
       }
-      keys_.push_back(keys::Alt('O'));
+      events_.push_back(keys::Alt('O'));
       state_ = State::Ground;
       Ground(input, at);
       return;
@@ -462,9 +527,57 @@ void KeyDecoder::AfterEscape(TerminalInput input, InputClock::time_point at) {
 }
 
 void KeyDecoder::Settle() {
-  if (state_ == State::Escape) keys_.push_back(keys::Escape);
-  if (state_ == State::EscapeO) keys_.push_back(keys::Alt('O'));
-  state_ = State::Ground;
+  if (state_ == State::Escape) events_.push_back(keys::Escape);
+  if (state_ == State::EscapeO) events_.push_back(keys::Alt('O'));
+  state_ = State::Ground;  // a sequence or a mouse report cut short is dropped
+}
+
+void KeyDecoder::EndCsi(char32_t final, InputClock::time_point at) {
+  if (parameters_.empty() && final == 'M') {  // X10: three bytes follow
+    state_ = State::MouseBytes;
+    last_ = at;
+    return;
+  }
+  if (parameters_.starts_with('<') && (final == 'M' || final == 'm')) {
+    if (auto numbers = ThreeNumbers(std::string_view(parameters_).substr(1)))
+      Mouse(static_cast<unsigned>((*numbers)[0]), (*numbers)[1], (*numbers)[2], final == 'm', at);
+  }
+  // Any other sequence nobody knows ends here.
+}
+
+void KeyDecoder::Mouse(unsigned button, int column, int row, bool released, InputClock::time_point at) {
+  // Bits: 0..1 the button (3: none, or a release in X10), 2 Shift, 3 Alt,
+  // 4 Ctrl, 5 a move with the button held, 6 the wheel, 7 the buttons past
+  // the wheel's, which nothing here knows.
+  if (column < 1 || row < 1 || button > 127) return;
+  MouseEvent event;
+  event.column = column;
+  event.row = row;
+  event.modifiers = static_cast<std::uint8_t>(((button & 4) ? kMouseShift : 0) | ((button & 8) ? kMouseAlt : 0) |
+                                              ((button & 16) ? kMouseCtrl : 0));
+  const MouseButton pressed = kButtons[button & 3];
+  if (button & 64) {
+    if (released) return;  // the wheel has no release to speak of
+    event.action = kWheels[button & 3];
+    event.button = MouseButton::None;
+  } else if (button & 32) {
+    event.action = MouseAction::Drag;
+    event.button = pressed;
+  } else if (released || pressed == MouseButton::None) {
+    event.action = MouseAction::Release;
+    event.button = pressed;
+  } else {
+    // Two presses of one button on one cell within the time make a double
+    // click; a third starts again.
+    const bool second = lastPress_ && !lastPress_->second && lastPress_->button == pressed &&
+                        lastPress_->column == column && lastPress_->row == row &&
+                        at - lastPress_->at <= std::chrono::milliseconds(kDoubleClickMilliseconds);
+    event.action = MouseAction::Press;
+    event.button = pressed;
+    event.clicks = second ? 2 : 1;
+    lastPress_ = Press{pressed, column, row, at, second};
+  }
+  events_.push_back(event);
 }
 
 }  // namespace kestrel

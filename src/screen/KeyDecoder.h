@@ -1,10 +1,14 @@
-// KeyDecoder: terminal input to PC keys. The terminal backend hands over the
-// bytes it read, with the time they came; the decoder matches the key
-// sequences itself (each bound to a key code through one table of rows that
-// says which PC key each terminal key is), decodes UTF-8 typed characters,
-// and tells Escape from Alt. Key codes and characters can also be fed as
-// events. Decoding is a function of the input and its times alone, so it is
-// tested without waiting. Nothing in this module talks to the terminal.
+// KeyDecoder: terminal input to PC keys and mouse events. The terminal
+// backend hands over the bytes it read, with the time they came; the decoder
+// matches the key sequences itself (each bound to a key code through one
+// table of rows that says which PC key each terminal key is), decodes UTF-8
+// typed characters, tells Escape from Alt, and reads the mouse reports of
+// xterm's mouse modes (SGR "ESC [ < b ; x ; y M" and "m", and the older
+// "ESC [ M" with three bytes), with the same one wait for a report cut
+// short as for a key. Key codes and characters can also be fed as events.
+// Decoding is a function of the input and its times alone (a double click
+// too), so it is tested without waiting. Nothing in this module talks to
+// the terminal.
 #pragma once
 
 #include <array>
@@ -20,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "screen/InputEvent.h"
 #include "screen/Key.h"
 
 namespace kestrel {
@@ -128,23 +133,34 @@ class KeyDecoder {
   // nothing when nothing waits (the backend may block for good).
   std::optional<InputClock::time_point> Deadline() const;
 
-  bool HasKey() const { return !keys_.empty(); }
-  // The oldest decoded key; only when HasKey().
+  bool HasEvent() const { return !events_.empty(); }
+  // The oldest decoded key or mouse event (at the terminal's cell, 1-based);
+  // only when HasEvent().
+  InputEvent PopEvent();
+  // For a reader of keys alone: whether a key waits (mouse events aside),
+  // and the oldest one, the mouse events before it thrown away.
+  bool HasKey() const;
   Key PopKey();
   // Typed characters refused since the last call (no code page 437 form);
   // the backend beeps for them.
   int TakeRefused();
-  // Throws away decoded keys and anything half decoded.
+  // Throws away decoded keys and events and anything half decoded.
   void Clear();
 
  private:
-  // After Escape: waiting for what follows, inside an unknown CSI sequence
-  // ("ESC [ ..."), or after "ESC O" (Alt-O, or an unknown SS3 sequence).
-  enum class State : std::uint8_t { Ground, Escape, Csi, EscapeO };
+  // After Escape: waiting for what follows, inside a CSI sequence the key
+  // sequences do not hold ("ESC [ ...": the SGR mouse report, or one
+  // nobody knows), after "ESC O" (Alt-O, or an unknown SS3 sequence), or
+  // taking the three bytes of an X10 mouse report ("ESC [ M").
+  enum class State : std::uint8_t { Ground, Escape, Csi, EscapeO, MouseBytes };
 
   void Ground(TerminalInput input, InputClock::time_point at);
   void AfterEscape(TerminalInput input, InputClock::time_point at);
   void Settle();  // the pending state's window has passed
+  // The end of a CSI sequence: a mouse report, or nothing.
+  void EndCsi(char32_t final, InputClock::time_point at);
+  // A mouse report's button byte (less its offset in X10) and cell.
+  void Mouse(unsigned button, int column, int row, bool released, InputClock::time_point at);
   // Whether the window after `since` is over at `now`. Bytes read together
   // (the same time) never are, even when the window is 0 (ESCDELAY=0): they
   // always make one sequence, the window only says how long to wait for more.
@@ -161,8 +177,21 @@ class KeyDecoder {
   KeyCodeMap codes_;
   KeySequenceMap sequences_;
   std::chrono::milliseconds window_;
-  std::deque<Key> keys_;
+  std::deque<InputEvent> events_;
   State state_ = State::Ground;
+  // The parameters of the CSI sequence under way (a bounded run), or the
+  // bytes of an X10 report.
+  static constexpr size_t kMaxParameters = 24;
+  std::string parameters_;
+  // The last press, for a double click: its button, cell, time, and
+  // whether it was the second of one already.
+  struct Press {
+    MouseButton button = MouseButton::None;
+    int column = 0, row = 0;
+    InputClock::time_point at{};
+    bool second = false;
+  };
+  std::optional<Press> lastPress_;
   InputClock::time_point last_{};  // time of the event that put us in state_
   int refused_ = 0;
   // The start of a key sequence, while more may follow, and when each

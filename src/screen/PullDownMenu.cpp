@@ -154,33 +154,85 @@ std::vector<int> PullDownMenu::SelectedPath() const {
 
 // --- Choosing ---------------------------------------------------------------
 
+bool PullDownMenu::Activate(Ui& ui, const Key& key, Choice& choice) {
+  MenuLevel& level = *open_.back().level;
+  MenuItem& item = level.items[static_cast<size_t>(level.selected)];
+  if (item.submenu) {
+    OpenLevel(ui, *item.submenu);
+    return false;
+  }
+  depthToOpen_ = static_cast<int>(open_.size());
+  pulledDown_ = false;
+  choice = {item.code, key};
+  return true;
+}
+
+std::optional<PullDownMenu::Hit> PullDownMenu::HitAt(int col, int row) const {
+  for (size_t depth = open_.size(); depth-- > 0;) {
+    const MenuLevel& level = *open_[depth].level;
+    if (!level.Bounds().Contains(col, row)) continue;
+    for (size_t i = 0; i < level.items.size(); ++i) {
+      const int left = level.ItemColumn(i);
+      if (row == level.ItemRow(i) && col >= left && col < left + level.ItemWidth(i))
+        return Hit{depth, static_cast<int>(i)};
+    }
+    return Hit{depth, -1};
+  }
+  return std::nullopt;
+}
+
+std::optional<PullDownMenu::Choice> PullDownMenu::OnMouse(Ui& ui, const MouseEvent& mouse) {
+  if (const int step = mouse.WheelStep()) {
+    MenuLevel& level = *open_.back().level;
+    if (level.orientation == MenuOrientation::Vertical)
+      MoveTo(ui, level, std::clamp(level.selected + step, 0, static_cast<int>(level.items.size()) - 1));
+    return std::nullopt;
+  }
+  if (!mouse.IsClick()) return std::nullopt;
+  const std::optional<Hit> hit = HitAt(mouse.column, mouse.row);
+  if (!hit) {
+    // Outside the menus: they close as with Escape, every sub-menu at once.
+    pulledDown_ = false;
+    if (open_.size() == 1) {
+      depthToOpen_ = 1;
+      return Choice{0, keys::Escape};
+    }
+    while (open_.size() > 1) CloseTop(ui);
+    return std::nullopt;
+  }
+  if (hit->item < 0) return std::nullopt;  // a frame, or a gap between entries
+  MenuLevel& level = *open_[hit->depth].level;
+  const bool highlighted = level.selected == hit->item;
+  const MenuItem& item = level.items[static_cast<size_t>(hit->item)];
+  // The entry's own sub-menu stays open when it is clicked again.
+  const bool subMenuOpen =
+      highlighted && item.submenu && hit->depth + 1 < open_.size() && open_[hit->depth + 1].level == item.submenu.get();
+  while (open_.size() > hit->depth + (subMenuOpen ? 2 : 1)) CloseTop(ui);
+  if (subMenuOpen) return std::nullopt;
+  MoveTo(ui, level, hit->item);
+  if (clicks_ == MenuClicks::HighlightFirst && !(mouse.IsDoubleClick() && highlighted)) return std::nullopt;
+  Choice choice;
+  if (Activate(ui, keys::Enter, choice)) return choice;
+  return std::nullopt;
+}
+
 PullDownMenu::Choice PullDownMenu::Choose(Ui& ui) {
   if (stale_ && Shown()) Erase(ui);
   stale_ = false;
   if (!Shown()) Show(ui);
   if (root_.items.empty()) return {0, keys::Escape};
 
-  // Opens the highlighted entry of the innermost open menu: its sub-menu, or
-  // it is picked. Returns true when it was picked.
-  auto activate = [&](const Key& key, Choice& choice) {
-    MenuLevel& level = *open_.back().level;
-    MenuItem& item = level.items[static_cast<size_t>(level.selected)];
-    if (item.submenu) {
-      OpenLevel(ui, *item.submenu);
-      return false;
-    }
-    depthToOpen_ = static_cast<int>(open_.size());
-    pulledDown_ = false;
-    choice = {item.code, key};
-    return true;
-  };
-
   for (;;) {
     MenuLevel& level = *open_.back().level;
     const int count = static_cast<int>(level.items.size());
     const bool onBar = level.orientation == MenuOrientation::Bar;
     const bool underBar = open_.size() >= 2 && root_.orientation == MenuOrientation::Bar;
-    const Key key = ui.console.ReadKey();
+    const InputEvent event = ui.console.ReadEvent();
+    if (event.mouse) {
+      if (auto chosen = OnMouse(ui, *event.mouse)) return *chosen;
+      continue;
+    }
+    const Key key = event.key;
     Choice choice;
 
     if (key == keys::Escape) {
@@ -193,7 +245,7 @@ PullDownMenu::Choice PullDownMenu::Choose(Ui& ui) {
       continue;
     }
     if (key == keys::Enter || (onBar && key == keys::Down)) {
-      if (activate(key, choice)) return choice;
+      if (Activate(ui, key, choice)) return choice;
       continue;
     }
     const Key previous = onBar ? keys::Left : keys::Up;
@@ -211,7 +263,7 @@ PullDownMenu::Choice PullDownMenu::Choose(Ui& ui) {
     }
     if (!onBar && (key == keys::Left || key == keys::Right)) {
       if (key == keys::Right && level.items[static_cast<size_t>(level.selected)].submenu) {
-        activate(key, choice);
+        Activate(ui, key, choice);
       } else if (underBar) {
         // To the neighbour on the bar, with its drop-down open.
         while (open_.size() > 1) CloseTop(ui);
@@ -234,7 +286,7 @@ PullDownMenu::Choice PullDownMenu::Choose(Ui& ui) {
       if (matches.empty()) continue;
       if (matches.size() == 1) {
         MoveTo(ui, level, matches[0]);
-        if (activate(key, choice)) return choice;
+        if (Activate(ui, key, choice)) return choice;
         continue;
       }
       auto after = std::upper_bound(matches.begin(), matches.end(), level.selected);

@@ -11,10 +11,15 @@
 // and Right along a bar (also from an open drop-down to its neighbour's),
 // Home/End, selection letters (a letter shared by several entries moves the
 // highlight among them), Enter, and Escape, which closes one level and at the
-// top reports Escape.
+// top reports Escape. The mouse: a click on an entry opens or picks it (or,
+// for a menu that highlights first, moves the highlight there, and a
+// double click opens or picks it); a click outside every open menu closes
+// the sub-menus, or with none open leaves as Escape does; the wheel moves
+// the highlight of the innermost vertical menu.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,10 @@ struct MenuColours {
 };
 
 enum class MenuOrientation { Bar, Vertical };
+
+// What a click on an entry does: open or pick it at once, or highlight it
+// first (a double click then opens or picks).
+enum class MenuClicks { Pick, HighlightFirst };
 
 struct MenuLevel;
 
@@ -58,7 +67,9 @@ class PullDownMenu {
  public:
   struct Choice {
     int code = 0;
-    Key key;  // the key that ended the choice: Enter, a letter, or Escape
+    // The key that ended the choice: Enter (also for a click), a letter, or
+    // Escape (also for a click outside the menu).
+    Key key;
     bool Escaped() const { return key == keys::Escape; }
   };
 
@@ -80,6 +91,7 @@ class PullDownMenu {
   std::vector<int> SelectedPath() const;
 
   MenuLevel& Root() { return root_; }
+  void SetClicks(MenuClicks clicks) { clicks_ = clicks; }
 
  private:
   struct Open {
@@ -92,6 +104,18 @@ class PullDownMenu {
   void DrawItem(Ui& ui, const MenuLevel& level, size_t index, bool highlighted);
   void MoveTo(Ui& ui, MenuLevel& level, int index);
   MenuLevel* LevelAtDepth(int depth);
+  // Opens the highlighted entry of the innermost open menu: its sub-menu,
+  // or it is picked (true, with `choice` set).
+  bool Activate(Ui& ui, const Key& key, Choice& choice);
+  // What a mouse event does; a choice when it ends the menu.
+  std::optional<Choice> OnMouse(Ui& ui, const MouseEvent& mouse);
+  // The open menu whose box holds a cell, the top one first, by its depth
+  // (0 for the top level), and the entry on the cell (-1: none, a frame).
+  struct Hit {
+    size_t depth;
+    int item;
+  };
+  std::optional<Hit> HitAt(int col, int row) const;
 
   MenuLevel root_;
   std::vector<Open> open_;
@@ -100,6 +124,7 @@ class PullDownMenu {
   // Set while the operator goes along the bar from an open drop-down: the
   // drop-downs then open as the highlight reaches them.
   bool pulledDown_ = false;
+  MenuClicks clicks_ = MenuClicks::Pick;
 };
 
 // Builds a menu tree from rows of data, the way it is written down:

@@ -3,7 +3,7 @@
 namespace kestrel {
 
 void ScriptedConsole::Type(std::string_view script) {
-  auto parsed = ParseKeyScript(script);
+  auto parsed = ParseInputScript(script);
   for (size_t i = 0; i < parsed.size(); ++i) {
     if (i == 0 && !batches_.empty()) {
       batches_.back().insert(batches_.back().end(), parsed[0].begin(), parsed[0].end());
@@ -17,10 +17,14 @@ bool ScriptedConsole::Waiting() const { return !batches_.empty() && nextInBatch_
 
 bool ScriptedConsole::KeyWaiting() {
   if (onKeyWaiting_) onKeyWaiting_();
-  return Waiting();
+  if (!Waiting()) return false;
+  const std::vector<InputEvent>& now = batches_.front();
+  for (size_t i = nextInBatch_; i < now.size(); ++i)
+    if (!now[i].mouse) return true;
+  return false;
 }
 
-Key ScriptedConsole::ReadKey() {
+InputEvent ScriptedConsole::NextEvent() {
   // A blocking read lets the typist go on past a <Pause>.
   if (!Waiting() && onWait_) onWait_();
   while (!batches_.empty() && nextInBatch_ >= batches_.front().size()) {
@@ -32,7 +36,7 @@ Key ScriptedConsole::ReadKey() {
     throw KeyScriptExhausted{"the program waited for a key after the key script had run out (" +
                              std::to_string(keysRead_) + " keys read)"};
   ++keysRead_;
-  return AsRead(batches_.front()[nextInBatch_++]);
+  return batches_.front()[nextInBatch_++];
 }
 
 void ScriptedConsole::FlushKeys() {

@@ -1,6 +1,7 @@
-// ScriptedConsole: a Console that types a key script (see ParseKeyScript).
-// When the program asks for a key after the script has run out, it throws
-// KeyScriptExhausted: a test that would hang fails loudly instead.
+// ScriptedConsole: a Console that types a key script (see ParseInputScript:
+// keys, and mouse events such as "<Click 12,5>"). When the program asks for
+// a key after the script has run out, it throws KeyScriptExhausted: a test
+// that would hang fails loudly instead.
 #pragma once
 
 #include <deque>
@@ -37,7 +38,6 @@ class ScriptedConsole : public Console {
   // arrives) instead: ReadKey throws ConsoleEnded with `signal`.
   void EndAtScriptEnd(int signal) { endSignal_ = signal; }
 
-  Key ReadKey() override;
   bool KeyWaiting() override;
   void FlushKeys() override;
   void Beep() override { ++beeps_; }
@@ -52,8 +52,11 @@ class ScriptedConsole : public Console {
   int Suspensions() const { return suspensions_; }
   // The lines written on the terminal while it was handed over.
   const std::vector<std::string>& Printed() const { return printed_; }
-  // Keys not yet read, <Pause> batches included.
+  // Keys and mouse events not yet read, <Pause> batches included.
   size_t KeysLeft() const;
+
+ protected:
+  InputEvent NextEvent() override;
 
  private:
   bool Waiting() const;
@@ -61,7 +64,7 @@ class ScriptedConsole : public Console {
   std::function<void()> onWait_, onKeyWaiting_;
   std::vector<std::string> printed_;
   int suspensions_ = 0;
-  std::deque<std::vector<Key>> batches_;  // front: the keys waiting now
+  std::deque<std::vector<InputEvent>> batches_;  // front: the events waiting now
   size_t nextInBatch_ = 0;
   int beeps_ = 0, keysRead_ = 0;
   int endSignal_ = 0;

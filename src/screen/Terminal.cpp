@@ -336,6 +336,19 @@ void EndBySignal(int sig) {
   std::_Exit(128 + sig);  // in case the default action did not end us
 }
 
+bool TakesMouse(bool entryHasMouse, std::string_view type) {
+  if (entryHasMouse) return true;
+  // Families whose every member reports the mouse as xterm does, by the
+  // start of the name; and terminals named alone or with a variant.
+  for (std::string_view family : {"xterm", "screen", "tmux", "rxvt"})
+    if (type.starts_with(family)) return true;
+  for (std::string_view name : {"alacritty", "foot", "kitty", "wezterm", "st", "konsole", "gnome", "vte",
+                                "putty", "mintty", "contour", "iterm2"})
+    if (type == name || (type.starts_with(name) && type.size() > name.size() && type[name.size()] == '-'))
+      return true;
+  return false;
+}
+
 bool BigEnough(int rows, int columns) {
   return rows >= kMinRows && columns >= TextScreen::kColumns;
 }
@@ -407,6 +420,7 @@ struct TerminalConsole::Impl {
   bool suspended = false;
   bool inputEnded = false;  // end of file, or the terminal hung up
   int timedWaits = 0;
+  int shownShift = 0;  // the row shift of the frame on the terminal
 };
 
 TerminalConsole::Impl::Impl(TextScreen& textScreen, const TerminalOptions& options)
@@ -439,6 +453,11 @@ TerminalConsole::Impl::Impl(TextScreen& textScreen, const TerminalOptions& optio
   }
   entryRows = entry->sizeRows;
   entryColumns = entry->sizeColumns;
+  const char* typeName = type ? type : std::getenv("TERM");
+  if (options.mouse && TakesMouse(entry->mouse, typeName ? typeName : "")) {
+    entry->strings.mouseOn = kMouseModeOn;
+    entry->strings.mouseOff = kMouseModeOff;
+  }
   // NO_COLOR counts when it holds something (an empty value is no request).
   const char* noColorValue = std::getenv("NO_COLOR");
   const bool noColor = options.monochrome.value_or(noColorValue != nullptr && *noColorValue != '\0');
@@ -518,7 +537,8 @@ void TerminalConsole::Impl::Present() {
   } else {
     const bool hidden = screen.GetCursorShape() == CursorShape::Hidden;
     const int workRow = hidden ? screen.LastWrittenRow() : screen.CursorRow();
-    writer->Frame(screen, RowShift(rows, workRow), frame);
+    shownShift = RowShift(rows, workRow);
+    writer->Frame(screen, shownShift, frame);
   }
   if (!frame.empty()) Send(frame);
 }
@@ -603,14 +623,18 @@ TerminalConsole::TerminalConsole(TextScreen& screen, const TerminalOptions& opti
 
 TerminalConsole::~TerminalConsole() = default;
 
-Key TerminalConsole::ReadKey() {
+InputEvent TerminalConsole::NextEvent() {
   Impl& t = *impl_;
   if (t.suspended) Resume();
   for (;;) {
     t.FollowJobControl();
     t.EndIfSignalled();
     t.ReadInput();
-    if (t.decoder.HasKey()) return AsRead(t.decoder.PopKey());
+    if (t.decoder.HasEvent()) {
+      InputEvent event = t.decoder.PopEvent();
+      if (event.mouse) event.mouse->row += t.shownShift;  // terminal row r shows screen row r + shift
+      return event;
+    }
     // What was typed before the terminal went still counts; then the read
     // ends the session as a hang-up does, instead of spinning.
     if (t.inputEnded && !t.decoder.Deadline()) t.EndWith(SIGHUP);
@@ -626,7 +650,7 @@ bool TerminalConsole::KeyWaiting() {
   t.FollowJobControl();
   t.EndIfSignalled();
   t.ReadInput();
-  return t.decoder.HasKey();
+  return t.decoder.HasKey();  // mouse events are no keys
 }
 
 void TerminalConsole::FlushKeys() {
@@ -680,6 +704,7 @@ ColorDepth TerminalConsole::Colors() const { return impl_->writer->Depth(); }
 int TerminalConsole::Rows() const { return impl_->writer->Rows(); }
 int TerminalConsole::Columns() const { return impl_->writer->Columns(); }
 int TerminalConsole::TimedWaits() const { return impl_->timedWaits; }
+bool TerminalConsole::MouseReporting() const { return !impl_->writer->Strings().mouseOn.empty(); }
 
 TerminalConsole::ShownCell TerminalConsole::Shown(int row, int column) const {
   const TerminalWriter::Shown shown = impl_->writer->ShownAt(row, column);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/Console.h"
@@ -39,7 +40,20 @@ struct TerminalOptions {
   int rows = 0, columns = 0;
   // Overrides the choice made from NO_COLOR and the terminal's colours.
   std::optional<bool> monochrome;
+  // Mouse reporting (MouseModeOn) where the terminal has a mouse
+  // (TakesMouse); false leaves the mouse to the terminal.
+  bool mouse = true;
 };
+
+// Whether a terminal reports the mouse: its entry says so (kmous, or XM),
+// or its type is one of the xterm-like ones that all do (xterm*, screen*,
+// tmux*, rxvt*, and the like).
+bool TakesMouse(bool entryHasMouse, std::string_view type);
+// What turns xterm's mouse modes on: reports of presses and releases
+// (1000), of moves with a button held (1002), with SGR coordinates (1006);
+// and off again, in the reverse order.
+inline constexpr std::string_view kMouseModeOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+inline constexpr std::string_view kMouseModeOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 class TerminalConsole : public Console {
  public:
@@ -51,7 +65,6 @@ class TerminalConsole : public Console {
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-  Key ReadKey() override;
   bool KeyWaiting() override;
   void FlushKeys() override;
   void Beep() override;
@@ -83,6 +96,12 @@ class TerminalConsole : public Console {
   // How many times a key read waited for the decoder's deadline (the rest
   // of a key sequence, or the key of an Alt after Escape).
   int TimedWaits() const;
+  // Whether the terminal reports the mouse while the program has it.
+  bool MouseReporting() const;
+
+ protected:
+  // Mouse events at the screen's cell (the 24-row view's shift undone).
+  InputEvent NextEvent() override;
 
  private:
   struct Impl;

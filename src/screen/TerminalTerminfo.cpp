@@ -190,6 +190,7 @@ std::optional<TerminfoEntry> ReadTerminfo(const char* type, int fd) {
     s.eatNewline = Flag("xenl");
     entry.sizeRows = Number("lines");
     entry.sizeColumns = Number("cols");
+    entry.mouse = !String("kmous").empty() || !String("XM").empty();
     for (const KeyRow& row : KeyTable()) {
       if (row.capability.empty()) continue;
       const std::string value = String(std::string(row.capability).c_str());

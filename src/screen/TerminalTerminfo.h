@@ -18,6 +18,7 @@ struct TerminfoEntry {
   TerminalStrings strings;
   int colors = 0, pairs = 0;   // 0: none
   int sizeRows = 0, sizeColumns = 0;  // the size the entry names, 0 for none
+  bool mouse = false;  // the entry knows the mouse's reports (kmous, or XM)
   // The key capabilities of the key table the entry has.
   std::map<std::string, std::string, std::less<>> keys;
 };

@@ -192,7 +192,7 @@ void TerminalWriter::Invalidate() {
 }
 
 std::string TerminalWriter::LeaveSequence() const {
-  return strings_.sgr0 + strings_.cnorm + strings_.rmkx + strings_.rmcup;
+  return strings_.mouseOff + strings_.sgr0 + strings_.cnorm + strings_.rmkx + strings_.rmcup;
 }
 
 std::string TerminalWriter::EnterSequence() const {
@@ -201,7 +201,7 @@ std::string TerminalWriter::EnterSequence() const {
   // digits, signs and Enter arrive as the characters they show.
   std::string keypad = strings_.smkx;
   for (size_t at; (at = keypad.find("\x1b=")) != std::string::npos;) keypad.erase(at, 2);
-  return strings_.smcup + keypad;
+  return strings_.smcup + keypad + strings_.mouseOn;
 }
 
 // ---- Colours and attributes ---------------------------------------------------

@@ -48,6 +48,7 @@ struct TerminalStrings {
   // bottom and top row; indn and rin by 1..25 rows at [n], [0] unused.
   std::string ind, ri;
   std::vector<std::string> indn, rin;
+  std::string mouseOn, mouseOff;  // mouse reporting; empty: the mouse is the terminal's
   bool autoMargins = true;  // am: writing the last column moves on
   bool eatNewline = true;   // xenl: ... only at the next character (pending wrap)
   bool backColorErase = false;  // bce: cleared and scrolled-in cells take the background in force
@@ -79,10 +80,11 @@ class TerminalWriter {
   // grey on black, the cursor hidden; the next frame is a repaint.
   void Message(const std::vector<std::string>& lines, std::string& out);
 
-  // What leaves full-screen mode: the colours reset, the cursor shown, the
-  // keypad in its normal mode, the normal screen.
+  // What leaves full-screen mode: mouse reporting off, the colours reset,
+  // the cursor shown, the keypad in its normal mode, the normal screen.
   std::string LeaveSequence() const;
-  // What enters it: the alternate screen and keypad transmit mode.
+  // What enters it: the alternate screen, keypad transmit mode, mouse
+  // reporting.
   std::string EnterSequence() const;
   const TerminalStrings& Strings() const { return strings_; }
   ColorDepth Depth() const { return depth_; }

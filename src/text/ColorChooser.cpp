@@ -4,6 +4,7 @@
 // a light grey ring of blanks about the sample of the current pair.
 #include "text/ColorChooser.h"
 
+#include <optional>
 #include <string>
 
 #include "screen/Cp437Literal.h"
@@ -47,26 +48,54 @@ void DrawMarker(TextScreen& s, int f, int b, Attr attr) {
   s.Write(col, row + 1, "    ", attr);
 }
 
+// The sample on a cell: its two characters.
+std::optional<ColorPair> SampleAt(int col, int row) {
+  const int f = (col - SampleCol(0)) / 3, b = (row - SampleRow(0)) / 2;
+  if (col < SampleCol(0) || row < SampleRow(0) || f > kMaxForeground || b > kMaxBackground) return std::nullopt;
+  if (col > SampleCol(f) + 1 || row != SampleRow(b)) return std::nullopt;
+  return ColorPair{static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(b)};
+}
+
 // The marker loop. A pair from a file may lie outside the grid (a blinking
 // foreground above 15, a background above 7): the marker then stands on the
-// sample the pair shows as, and the pair itself is kept until an arrow moves
-// the marker. Returns false on Escape.
+// sample the pair shows as, and the pair itself is kept until an arrow or a
+// click moves the marker. A click on a sample moves the marker there; a
+// double click on the marked one chooses it, as Enter does. Returns false
+// on Escape.
 bool PickPair(Ui& ui, ColorPair& pair) {
   TextScreen& s = ui.screen;
   int f = pair.foreground % 16, b = pair.background % 8;
+  DrawMarker(s, f, b, kMarkerAttr);
   for (;;) {
-    DrawMarker(s, f, b, kMarkerAttr);
-    const Key key = ui.console.ReadKey();
-    if (key == keys::Enter) return true;
-    if (key == keys::Escape) return false;
-    if (!key.IsExtended()) continue;
+    const InputEvent event = ui.console.ReadEvent();
+    int toF = f, toB = b;
+    if (event.mouse) {
+      const std::optional<ColorPair> sample =
+          event.mouse->IsClick() ? SampleAt(event.mouse->column, event.mouse->row) : std::nullopt;
+      if (!sample) continue;
+      if (sample->foreground == f && sample->background == b) {
+        if (event.mouse->IsDoubleClick()) return true;
+        continue;
+      }
+      toF = sample->foreground;
+      toB = sample->background;
+    } else {
+      const Key key = event.key;
+      if (key == keys::Enter) return true;
+      if (key == keys::Escape) return false;
+      if (!key.IsExtended()) continue;
+      if (key == keys::Up && b > 0) --toB;
+      if (key == keys::Down && b < kMaxBackground) ++toB;
+      if (key == keys::Left && f > 0) --toF;
+      if (key == keys::Right && f < kMaxForeground) ++toF;
+    }
+    // The marker is taken away and drawn anew after every extended key,
+    // and moves with a click.
     DrawMarker(s, f, b, kWindowAttr);
-    const int oldF = f, oldB = b;
-    if (key == keys::Up && b > 0) --b;
-    if (key == keys::Down && b < kMaxBackground) ++b;
-    if (key == keys::Left && f > 0) --f;
-    if (key == keys::Right && f < kMaxForeground) ++f;
-    if (f != oldF || b != oldB) pair = ColorPair{static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(b)};
+    if (toF != f || toB != b) pair = ColorPair{static_cast<std::uint8_t>(toF), static_cast<std::uint8_t>(toB)};
+    f = toF;
+    b = toB;
+    DrawMarker(s, f, b, kMarkerAttr);
   }
 }
 

@@ -22,6 +22,7 @@ namespace kestrel {
 namespace {
 
 constexpr int kPageStep = 23;
+constexpr int kWheelLines = 3;  // how far one turn of the wheel scrolls
 
 // The level box of Alt-S: black on light grey over the middle of the page.
 constexpr LevelBoxLayout kEditorLevelBox{Rect{33, 11, 48, 13}, 0x70, 35, 12, 0x70};
@@ -65,6 +66,10 @@ class TextEditor {
   EditPlace Place() const;
   // Returns false on the key that ends the editor.
   bool HandleKey(const Key& key);
+  // A click puts the cursor on its line and column, as far as the keys
+  // could take it; the wheel scrolls the page.
+  void HandleMouse(const MouseEvent& mouse);
+  void Wheel(int step);
   void HandleExtended(const Key& key);
   void HandleCharacter(std::uint8_t ch);
   void Type(std::uint8_t ch);
@@ -144,12 +149,16 @@ void TextEditor::Run() {
       pageDirty_ = false;
       status_.Update(screen_, state_);
       ShowCursor();
-      const Key key = session_.ui.console.ReadKey();
+      const InputEvent event = session_.ui.console.ReadEvent();
       screen_.SetCursorShape(CursorShape::Hidden);
       const EditPlace before = Place();
-      if (!HandleKey(key)) break;
+      if (event.mouse) {
+        HandleMouse(*event.mouse);
+      } else if (!HandleKey(event.key)) {
+        break;
+      }
       state_.cursorLine = std::clamp(state_.cursorLine, 1, kTextLines);
-      const bool typed = TypesIntoLine(key);
+      const bool typed = !event.mouse && TypesIntoLine(event.key);
       RecordChanges(session_, before, Place(), typing && typed);
       typing = typed;
     }
@@ -224,6 +233,32 @@ bool TextEditor::HandleKey(const Key& key) {
   if (key == keys::Escape) return false;
   HandleCharacter(key.Character());
   return true;
+}
+
+void TextEditor::HandleMouse(const MouseEvent& mouse) {
+  if (const int step = mouse.WheelStep()) {
+    Wheel(step);
+    return;
+  }
+  TextEditorState& s = state_;
+  if (!mouse.IsClick() || mouse.row < kFirstTextRow || mouse.row >= kFirstTextRow + kVisibleLines ||
+      mouse.column > TextScreen::kColumns)
+    return;  // the status line, or beside the screen on a wider terminal
+  s.cursorLine = std::min({s.topLine + mouse.row - kFirstTextRow, s.usedLines + 1, kTextLines});
+  s.cursorColumn = std::clamp(mouse.column - kTextColumnOffset, 1, kDisplayTextMax);
+}
+
+// Up to three lines, each as Up and Down scroll at the page's edge (the
+// rows moved by one, the line that comes in drawn), no further than the
+// keys take the page; the cursor kept on the page.
+void TextEditor::Wheel(int step) {
+  TextEditorState& s = state_;
+  const int lastTop = std::max(1, s.usedLines + 1 - (kVisibleLines - 1));  // the last line reachable at the bottom
+  for (int n = 0; n < kWheelLines && (step > 0 ? s.topLine < lastTop : s.topLine > 1); ++n) {
+    s.topLine += step;
+    ScrollEditorRows(session_, s, step);
+    s.cursorLine = std::clamp(s.cursorLine, s.topLine, s.LastVisibleLine());
+  }
 }
 
 // The extended keys with an action of their own; Alt-F1..Alt-F6 and

@@ -16,11 +16,27 @@ char QuestionBox(Ui& ui, int col, int row, std::string_view prompt, std::string_
   ScopedWindow window(ui.windows, box);
   ui.screen.Write(col + 1, row + 1, " " + std::string(prompt) + " ", 0x1E);
   for (;;) {
-    const Key key = ui.console.ReadKey();
+    const InputEvent event = ui.console.ReadEvent();
+    if (event.mouse) {
+      if (!event.mouse->IsClick() || event.mouse->row != row + 1) continue;
+      if (auto answer = ShownAnswerAt(prompt, accepted, event.mouse->column - (col + 2))) return *answer;
+      continue;
+    }
+    const Key key = event.key;
     if (key.IsExtended()) continue;
     const char c = static_cast<char>(key.Character());
     if (accepted.find(c) != std::string_view::npos) return c;
   }
+}
+
+std::optional<char> ShownAnswerAt(std::string_view prompt, std::string_view accepted, int at) {
+  const size_t open = prompt.rfind('('), close = prompt.rfind(')');
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open) return std::nullopt;
+  if (at <= static_cast<int>(open) || at >= static_cast<int>(close)) return std::nullopt;
+  const char c = prompt[static_cast<size_t>(at)];
+  const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  if (!letter || accepted.find(c) == std::string_view::npos) return std::nullopt;
+  return c;
 }
 
 std::string EntryBox(Ui& ui, const EntryBoxOptions& o) {

@@ -3,6 +3,7 @@
 // every screen shares.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,13 @@ inline bool IsEscape(const std::string& result) { return result.find(kEscapeChar
 // Shows " prompt " in a one-line box from (col, row) to
 // (col + length of prompt + 3, row + 2) and returns the first key that is
 // one of `accepted` (case matters; Escape only when listed). Extended keys
-// never answer. The double frame is for the one question that asks for it.
+// never answer. A click on an answer the prompt shows ("(Y/N)") answers
+// with it. The double frame is for the one question that asks for it.
 char QuestionBox(Ui& ui, int col, int row, std::string_view prompt, std::string_view accepted,
                  FrameStyle frame = FrameStyle::SingleVertical);
+// The answer shown at 0-based place `at` of a prompt: a letter of
+// `accepted` inside the prompt's last parentheses ("(Y/N)", "(N/y)").
+std::optional<char> ShownAnswerAt(std::string_view prompt, std::string_view accepted, int at);
 
 struct EntryBoxOptions {
   int col = 1, row = 1;

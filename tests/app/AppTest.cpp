@@ -122,6 +122,38 @@ TEST_F(AppTest, TheMainMenuStandsAtItsPlacesInItsFramesAndColours) {
   EXPECT_EQ(dump.At(48, 6).attr, 0x1E);  // T of Text dump
 }
 
+TEST_F(AppTest, TheMainMenuTakesClicks) {
+  // " File " on columns 3..8 of row 3; its drop-down from row 5, Quit on
+  // row 14, columns 4..14.
+  EXPECT_EQ(Run("x<Esc><Pause><Click 5,3><Pause><Click 60,20><Pause><Click 60,20><Pause><Esc><Click 5,3>"
+                "<Click 6,14>"),
+            0);
+  ASSERT_EQ(waits.size(), 4u);
+  EXPECT_EQ(TextOf(waits[1], 3, 5, 13), "│ Load      │");  // the click opened File
+  // A click outside closes the drop-down, as Escape does; a second leaves
+  // the main menu, as Escape at its top: the command list.
+  EXPECT_EQ(TextOf(waits[2], 3, 5, 13), TextOf(waits[0], 3, 5, 13));
+  EXPECT_EQ(TextOf(waits[2], 2, 2, 1), "╔");
+  EXPECT_EQ(TextOf(waits[3], 10, 25, 14), " Alt-F10 Help ");
+  EXPECT_EQ(TextOf(waits[3], 2, 2, 1), " ");
+  // And the click on Quit ended the program (nothing was changed).
+  EXPECT_TRUE(State().doc.saved);
+}
+
+TEST_F(AppTest, AClickIsNoKeyWhereNothingTakesTheMouse) {
+  // The title waits for a key: clicks and the wheel pass it over. The quit
+  // question takes a click on its N (column 30), nothing beside it.
+  const std::string before = dir.Read("TOP.MNU");
+  EXPECT_EQ(Run("<Click 40,12><RightClick 1,1><WheelDown 40,12><Pause>x<Esc>tt!<Esc><Esc>fq<Pause><Click 40,16>"
+                "<Click 28,15><Pause><Click 30,16>"),
+            0);
+  ASSERT_EQ(waits.size(), 3u);
+  EXPECT_EQ(TextOf(waits[0], 26, 21, 26), "Hit any key to continue...");
+  EXPECT_EQ(TextOf(waits[1], 9, 16, 23), "Save menu TOP.MNU (Y/N)");
+  EXPECT_EQ(TextOf(waits[2], 9, 16, 23), "Save menu TOP.MNU (Y/N)");
+  EXPECT_EQ(dir.Read("TOP.MNU"), before);  // N: not saved
+}
+
 TEST_F(AppTest, TextEditRunsTheTextEditorOverTheMainMenuAndLeavesTheMenuChanged) {
   // The main menu opens again on Text's drop-down: Escape closes it first.
   EXPECT_EQ(Run("x<Esc>t<Pause>t<Pause><End>!<Esc><Pause><Esc>fq<Pause>n"), 0);

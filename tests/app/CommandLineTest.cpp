@@ -49,6 +49,7 @@ TEST(CommandLine, EveryOptionOfTheTableIsUnderstoodAndListed) {
         case EditorOption::Drive: EXPECT_EQ(cl.drives, std::vector<std::string>{"x=1"}); break;
         case EditorOption::Printer: EXPECT_EQ(cl.printer, "x=1"); break;
         case EditorOption::Setup: EXPECT_TRUE(cl.setup); break;
+        case EditorOption::NoMouse: EXPECT_TRUE(cl.noMouse); break;
         case EditorOption::Help: EXPECT_TRUE(cl.help); break;
         case EditorOption::Version: EXPECT_TRUE(cl.version); break;
       }
@@ -57,6 +58,22 @@ TEST(CommandLine, EveryOptionOfTheTableIsUnderstoodAndListed) {
   size_t start = 0;
   for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 76u) << help.substr(start, end - start);
+}
+
+TEST(CommandLine, TheMouseIsTakenUnlessTheOptionOrTheVariableSaysNo) {
+  const CommandLine plain = ParseCommandLine({"main"});
+  const CommandLine noMouse = ParseCommandLine({"--no-mouse", "main"});
+  EXPECT_FALSE(plain.noMouse);
+  EXPECT_EQ(noMouse.menu, "main");
+  const struct {
+    std::optional<std::string> variable;
+    bool wanted;
+  } cases[] = {{std::nullopt, true}, {"1", true},    {"", true},   {"yes", true},
+               {"0", false},         {"no", false},  {"OFF", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(WantsMouse(plain, c.variable), c.wanted) << c.variable.value_or("(unset)");
+    EXPECT_FALSE(WantsMouse(noMouse, c.variable));
+  }
 }
 
 // The keys "Alt-Up, Alt-Down or Ctrl-Up, Ctrl-Down" names, one by one.
@@ -73,14 +90,23 @@ std::vector<Key> NamedKeys(std::string_view names) {
 
 TEST(CommandLine, TheHelpNamesTheAddedKeysThatTheScreensHave) {
   const std::string help = AddedKeysHelp();
+  // An item of the help: its names at the start of a line, then a blank or the line's end.
+  auto listed = [&help](std::string_view names) {
+    const size_t at = help.find("\n    " + std::string(names));
+    return at != std::string::npos && std::string(" \n").find(help[at + 5 + names.size()]) != std::string::npos;
+  };
   for (const KeyHelp& row : AddedListKeys()) {
     for (const Key& key : NamedKeys(row.keys)) EXPECT_TRUE(ListHandles(key)) << key;
-    const size_t at = help.find("\n    " + std::string(row.keys));
-    ASSERT_NE(at, std::string::npos) << row.keys;
-    EXPECT_TRUE(std::string(" \n").find(help[at + 5 + row.keys.size()]) != std::string::npos) << row.keys;
+    EXPECT_TRUE(listed(row.keys)) << row.keys;
   }
   for (const KeyHelp& row : AddedEditorKeys())
     for (const Key& key : NamedKeys(row.keys)) EXPECT_TRUE(EditorHandles(key)) << key;
+  // The mouse, screen by screen, and how to leave it to the terminal.
+  for (const KeyHelp& row : MouseHelp()) EXPECT_TRUE(listed(row.keys)) << row.keys;
+  std::string flat;
+  for (char c : help.substr(help.find("  With the mouse:"))) flat += c == '\n' ? ' ' : c;
+  for (std::string_view words : {"--no-mouse", "KESTREL_MOUSE=0", "Shift with the mouse selects text"})
+    EXPECT_NE(flat.find(words), std::string::npos) << words;
   EXPECT_EQ(NamedKeys("Alt-U or Alt-Backspace"), (std::vector<Key>{keys::Alt('u'), keys::AltBackspace}));
   EXPECT_FALSE(ListHandles(keys::Alt('z')));
   EXPECT_FALSE(EditorHandles(keys::Alt('v')));

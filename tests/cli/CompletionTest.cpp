@@ -59,7 +59,7 @@ TEST_F(CompletionTest, OffersWhatEachPlaceOfTheLineTakes) {
       {{"--drive", drive, "TOP", ""}, Words({})},  // the editor takes one menu
       {{"--printer", "|l"}, Paths(Kind::Files, "")},
       // Options and their values.
-      {{"--"}, Words({"--drive", "--printer", "--setup", "--help", "--version"})},
+      {{"--"}, Words({"--drive", "--printer", "--setup", "--no-mouse", "--help", "--version"})},
       {{"--drive", "C=/sr"}, Paths(Kind::Directories, "C=")},
       {{"--drive", "C"}, Words({})},
       {{"--drive=D=/x"}, Paths(Kind::Directories, "--drive=D=")},

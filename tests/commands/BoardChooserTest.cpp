@@ -1,6 +1,7 @@
 #include "commands/BoardChooser.h"
 
 #include "support/ScreenFixture.h"
+#include "support/SentFrames.h"
 
 namespace kestrel {
 namespace {
@@ -124,6 +125,38 @@ TEST_F(BoardChooserTest, TypedTextAndEditedNames) {
   EXPECT_EQ(AtWait().At(33, 10).attr, 0x70);
   EXPECT_EQ(Choose(3, "<Ctrl-E><End> plus<Enter>"), 2);
   EXPECT_EQ(typed, "Board 2 plus");
+}
+
+TEST_F(BoardChooserTest, AClickHighlightsADoubleClickPicksAndTheWheelScrolls) {
+  Boards(5);
+  // Entries on rows 8.. from column 32: a click on entry 5, a double click on entry 2.
+  EXPECT_EQ(Choose(3, "<Click 35,12><Pause><DoubleClick 48,9>"), 1);
+  EXPECT_EQ(waits[0].At(32, 12).attr, 0x70);
+  EXPECT_EQ(waits[0].At(32, 10).attr, 0x0F);
+  EXPECT_TRUE(typed.empty());
+  // Below the last entry, on the frame, other buttons: nothing.
+  EXPECT_EQ(Choose(3, "<Click 35,13><Click 50,9><Click 31,9><RightClick 35,9><Enter>"), 2);
+
+  // The wheel moves the page by a line, the highlight kept on it.
+  Boards(25);
+  waits.clear();
+  EXPECT_EQ(Choose(1, "<WheelDown 40,10><Pause><WheelUp 40,10><WheelUp 40,10><Pause><Enter>"), 1);
+  EXPECT_EQ(ListRow(waits[0], 0), " Board 1         ");  // entry 2 on top, highlighted
+  EXPECT_EQ(waits[0].At(32, 8).attr, 0x70);
+  EXPECT_EQ(ListRow(waits[1], 0), " Combined        ");
+  EXPECT_EQ(waits[1].At(32, 9).attr, 0x70);
+  EXPECT_EQ(Choose(25, "<WheelDown 40,10><Enter>"), 24);  // the last page goes no further
+  EXPECT_EQ(Choose(0, "<WheelDown 40,10><Enter>"), kNoBoardChosen);  // nothing highlighted: still nothing
+}
+
+TEST_F(BoardChooserTest, AHighlightMovedByAClickSendsWhatTheArrowSends) {
+  Boards(5);
+  test::SentFrames frames;
+  console.OnWait(frames.Recording(screen, waits, 2));
+  EXPECT_EQ(Choose(3, "<Pause><Down><Pause><Up><Pause><Click 40,11><Pause><Enter>"), 3);
+  ASSERT_EQ(frames.bytes.size(), 4u);
+  EXPECT_EQ(frames.bytes[3], frames.bytes[1]);
+  EXPECT_EQ(frames.cells[3], frames.cells[1]);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "commands/CommandList.h"
 
 #include "menu/MenuFile.h"
+#include "support/SentFrames.h"
 #include "support/SessionFixture.h"
 
 namespace kestrel {
@@ -302,6 +303,83 @@ TEST(CreateDirectoryLevels, ReportsAFileInTheWay) {
   EXPECT_NE(made.error().find("AREA"), std::string::npos);
   EXPECT_TRUE(CreateDirectoryLevels(dos, "ONE/TWO/THREE"));
   EXPECT_TRUE(dir.HasDirectory("ONE/TWO/THREE"));
+}
+
+// ---- The mouse -------------------------------------------------------------
+
+TEST_F(CommandListTest, AClickMovesTheBarSendingWhatTheArrowSends) {
+  Commands(30);
+  // From the same screen (the bar on command 1, the terminal just
+  // repainted): Down, and a click on command 2.
+  test::SentFrames frames;
+  console.OnWait(frames.Recording(screen, waits, 2));
+  RunList("<Pause><Down><Pause><Up><Pause><Click 40,3><Pause><Esc>");
+  ASSERT_EQ(frames.bytes.size(), 4u);
+  EXPECT_EQ(frames.bytes[3], frames.bytes[1]);
+  EXPECT_EQ(frames.cells[3], frames.cells[1]);
+  EXPECT_EQ(frames.cells[1], 2 * 63);  // two rows of 63 cells
+  EXPECT_EQ(waits[3].At(10, 3).attr, 0x16);
+  EXPECT_EQ(List().listCursor, 2);
+}
+
+TEST_F(CommandListTest, ClicksReachTheAddRowAndNothingElse) {
+  Commands(3);
+  // The add row (row 5) takes the bar; the blank rows after it, the header,
+  // the bottom line, the column beyond the frame and the other buttons
+  // do nothing.
+  RunList("<Click 10,5><Pause><Click 10,6><Click 10,1><Click 10,25><Click 80,3><RightClick 10,2>"
+          "<MiddleClick 10,2><Drag 10,2><Release 10,2><Pause><Esc>");
+  EXPECT_EQ(waits[0].At(3, 5).attr, 0x16);
+  EXPECT_EQ(waits[1].Save(TextScreen::kWhole), waits[0].Save(TextScreen::kWhole));
+  EXPECT_EQ(List().listCursor, 4);
+  // Clicks are no hot keys: the menu is as it was.
+  EXPECT_TRUE(Doc().saved);
+}
+
+TEST_F(CommandListTest, ADoubleClickIsReturnOnTheRow) {
+  Commands(3);
+  RunList("<DoubleClick 10,3><Pause><Esc><Esc><Esc>");
+  EXPECT_EQ(List().listCursor, 2);
+  EXPECT_EQ(TextOf(AtWait(), 26, 7, 14), " Gosub & Goto ");  // the form's type picker on command 2
+  EXPECT_FALSE(Doc().saved);
+
+  // On the add row of a full menu, as Return: the notice stays over the
+  // double click's last release until the next key.
+  waits.clear();
+  Commands(50);
+  RunList("<End><DoubleClick 10,24><Pause><Up><Esc>");
+  EXPECT_EQ(TextOf(AtWait(), 24, 25, 44), " The menu is full: 50 commands at the most. ");
+  EXPECT_EQ(Doc().commandCount, 50);
+}
+
+TEST_F(CommandListTest, TheWheelScrollsThreeRowsAsTheArrowsScroll) {
+  Commands(30);
+  const long row = 63, scroll = 78 + 6;
+  test::SentFrames frames;
+  console.OnWait(frames.Recording(screen, waits));
+  // Each row as Down scrolls one at the bottom: the area moved by a line,
+  // the row that comes in drawn, the bar kept on the page (two rows).
+  RunList("<Pause><WheelDown 40,10><Pause><WheelDown 40,10><WheelDown 40,10><Pause><WheelUp 40,10><Pause><Esc>");
+  ASSERT_EQ(waits.size(), 4u);
+  EXPECT_EQ(frames.cells[1], 3 * (scroll + 2 * row));
+  EXPECT_EQ(TextOf(waits[1], 10, 2, 6), "MENU4 ");
+  EXPECT_EQ(waits[1].At(10, 2).attr, 0x16);  // the bar, pushed down with the page
+  EXPECT_EQ(waits[1].At(10, 3).attr, 0x0F);
+  // No further than End takes the page: the add row at the bottom.
+  EXPECT_EQ(TextOf(waits[2], 10, 2, 6), "MENU9 ");
+  EXPECT_EQ(TextOf(waits[2], 10, 23, 6), "MENU30");
+  EXPECT_EQ(waits[2].At(10, 2).attr, 0x16);
+  // Up: the bar stays on its command while that is on the page.
+  EXPECT_EQ(TextOf(waits[3], 10, 2, 6), "MENU6 ");
+  EXPECT_EQ(waits[3].At(10, 5).attr, 0x16);
+  EXPECT_EQ(List().listTop, 6);
+  EXPECT_EQ(List().listCursor, 9);
+
+  // A list that fits the page does not scroll.
+  waits.clear();
+  Commands(3);
+  RunList("<Pause><WheelDown 40,10><WheelUp 40,10><Pause><Esc>");
+  EXPECT_EQ(waits[1].Save(TextScreen::kWhole), waits[0].Save(TextScreen::kWhole));
 }
 
 }  // namespace

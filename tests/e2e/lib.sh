@@ -11,6 +11,7 @@
 #   e2e_wait NAME TEXT [SECS]   wait until TEXT is on the pane (fails otherwise)
 #   e2e_wait_line NAME LINE [SECS]  wait until a whole pane line is LINE
 #   e2e_wait_gone NAME TEXT [SECS]
+#   e2e_wait_row NAME ROW TEXT  wait until row ROW (1-based) of the pane holds TEXT
 #   e2e_wait_last NAME LINE [SECS]  wait until the last line that is not
 #                               blank is LINE (trailing blanks dropped): what
 #                               was written last, on a screen that scrolls
@@ -186,6 +187,16 @@ e2e_wait_gone() {
     tries=$((tries - 1))
   done
   fail "\"$text\" was still there after ${seconds}s"
+}
+
+e2e_wait_row() {
+  local name="$1" row="$2" text="$3" tries=100
+  while [ "$tries" -gt 0 ]; do
+    e2e_screen "$name" 2>/dev/null | sed -n "${row}p" | grep -qF -- "$text" && return 0
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  fail "row $row does not hold \"$text\""
 }
 
 e2e_last_line() {

@@ -16,16 +16,6 @@ drive="$E2E_TMP/c"
 e2e_demo "$drive"
 menu="$drive/QBBS/MENUS/TOP.MNU"
 
-# wait_row ROW TEXT: wait until row ROW of the pane holds TEXT.
-wait_row() {
-  local tries=100
-  while [ "$tries" -gt 0 ]; do
-    e2e_screen k | sed -n "$1p" | grep -qF -- "$2" && return 0
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  fail "row $1 does not hold \"$2\""
-}
 original="$E2E_TMP/original.mnu"
 cp "$menu" "$original"
 
@@ -50,15 +40,15 @@ e2e_stop
 # ---- the other keys, as the terminal sends them ------------------------------
 e2e_run_demo k "$drive" "$kestrel"
 e2e_keys k M-Down                  # command 1 moves down, the cursor with it
-wait_row 3 "│  40  │ TOPSCR"
-wait_row 2 "│   1  │ MAIN"
+e2e_wait_row k 3 "│  40  │ TOPSCR"
+e2e_wait_row k 2 "│   1  │ MAIN"
 e2e_keys k C-Up                    # and back
-wait_row 2 "│  40  │ TOPSCR"
+e2e_wait_row k 2 "│  40  │ TOPSCR"
 e2e_keys k S-Down S-Down M-k       # commands 1 to 3 marked and cut
-wait_row 2 "│   2  │ FILES"
+e2e_wait_row k 2 "│   2  │ FILES"
 e2e_keys k M-BSpace                # Alt-Backspace undoes the cut
 e2e_wait k " undone: cut 3 commands "
-wait_row 2 "│  40  │ TOPSCR"
+e2e_wait_row k 2 "│  40  │ TOPSCR"
 e2e_keys k M-x
 e2e_expect_exit k 0
 cmp "$original" "$menu" || fail "the menu written after the moves and the undo differs from the file as it was"

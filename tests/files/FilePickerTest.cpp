@@ -1,5 +1,6 @@
 #include "files/FilePicker.h"
 
+#include "support/SentFrames.h"
 #include "support/SessionFixture.h"
 
 namespace kestrel {
@@ -115,6 +116,42 @@ TEST_F(FilePickerTest, WalksIntoSubdirectoriesAndReturnsTheirPath) {
   EXPECT_EQ(dos.CurrentDirectory(), dir.Path());
   // Up again with ../, and the first entry there.
   EXPECT_EQ(Pick("<Right><Right><Enter><Right><Enter><Enter>"), "TOP");
+}
+
+TEST_F(FilePickerTest, AClickHighlightsAndADoubleClickPicksOrEntersADirectory) {
+  dir.File("sub/Deep.mnu");
+  dir.File("TOP.MNU");
+  // TOP, ../, sub/ on the first row: a click on sub/, a double click on it,
+  // and one on the file there.
+  EXPECT_EQ(Pick("<Click 45,11><Pause><DoubleClick 45,11><Pause><DoubleClick 12,11>"), dir.Path("sub") + "/DEEP");
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_EQ(CellAttr(waits[0], 2), 0x78);
+  EXPECT_EQ(CellAttr(waits[0], 0), 0x5E);
+  EXPECT_NE(TextOf(waits[1], 10, 10, 63).find(dir.Path("sub") + "/*.MNU"), std::string::npos);
+  // Beside the entries, other buttons, releases: nothing.
+  waits.clear();
+  EXPECT_EQ(Pick("<Click 60,11><Click 12,15><RightClick 26,11><Release 26,11><Pause><Esc>"), kPickCancelled);
+  EXPECT_EQ(CellAttr(AtWait(), 0), 0x78);
+}
+
+TEST_F(FilePickerTest, AClickSendsWhatTheArrowSendsAndTheWheelMovesARow) {
+  Files(40);  // and ../: 41 entries
+  test::SentFrames frames;
+  console.OnWait(frames.Recording(screen, waits, 2));
+  Type("<Pause><Right><Pause><Left><Pause><Click 30,11><Pause><WheelDown 30,15><Pause><WheelDown 30,15>"
+       "<WheelDown 30,15><Pause><WheelUp 30,15><Pause><Esc>");
+  EXPECT_EQ(PickFile(ui, dos, "*.MNU", PickMode::BaseNames).name, kPickCancelled);
+  ASSERT_EQ(waits.size(), 7u);
+  EXPECT_EQ(frames.bytes[3], frames.bytes[1]);
+  EXPECT_EQ(frames.cells[3], frames.cells[1]);
+  // The wheel: the freed row and its four cells, the highlight moved onto
+  // the page (F02 to F06 in the bottom line: one character).
+  EXPECT_EQ(frames.cells[4], 61 + 4 * 15 + 15 + 1);
+  EXPECT_EQ(CellAt(waits[4], 0), " F05           ");
+  EXPECT_EQ(CellAttr(waits[4], 1), 0x78);  // entry 6, second cell of the top row
+  EXPECT_EQ(CellAt(waits[5], 0), " F09           ");  // and no further: entry 41 on the page
+  EXPECT_EQ(CellAt(waits[6], 0), " F05           ");
+  EXPECT_EQ(CellAttr(waits[6], 5), 0x78);  // entry 10 stays highlighted
 }
 
 TEST_F(FilePickerTest, EntriesKeepWholeNamesAndShowThemCut) {
@@ -408,6 +445,37 @@ TEST(PickerView, MovesAsTheKeysSay) {
     EXPECT_EQ(MovePicker(view, c.key), c.redraw) << c.count << " " << c.first << " " << c.highlight << " " << c.key;
     EXPECT_EQ(view.first, c.toFirst) << c.count << " " << c.first << " " << c.highlight << " " << c.key;
     EXPECT_EQ(view.highlight, c.toHighlight) << c.count << " " << c.first << " " << c.highlight << " " << c.key;
+  }
+}
+
+TEST(PickerView, CellsUnderTheMouseAndTheWheel) {
+  // Nine rows of four cells of 15 columns from column 11, row 11.
+  const PickerView view{40, 5, 9};
+  const struct {
+    int col, row, entry;
+  } cells[] = {{11, 11, 5},  {25, 11, 5}, {26, 11, 6}, {70, 11, 8}, {71, 11, 0}, {11, 19, 37},
+               {56, 19, 40}, {10, 11, 0}, {11, 10, 0}, {11, 20, 0}};
+  for (const auto& c : cells) EXPECT_EQ(PickerEntryAt(view, c.col, c.row), c.entry) << c.col << "," << c.row;
+  EXPECT_EQ(PickerEntryAt(PickerView{38, 5, 9}, 56, 19), 0);  // beyond the last entry
+
+  const struct {
+    int count, first, highlight, step;
+    int toFirst, toHighlight;
+    PickerRedraw redraw;
+  } cases[] = {
+      {41, 1, 1, +1, 5, 5, PickerRedraw::ScrollUp},     // the highlight kept on the page
+      {41, 1, 10, +1, 5, 10, PickerRedraw::ScrollUp},
+      {41, 5, 10, +1, 9, 10, PickerRedraw::ScrollUp},
+      {41, 9, 10, +1, 9, 10, PickerRedraw::None},       // entry 41 is on the page already
+      {41, 5, 40, -1, 1, 36, PickerRedraw::ScrollDown},
+      {41, 1, 10, -1, 1, 10, PickerRedraw::None},
+      {20, 1, 3, +1, 1, 3, PickerRedraw::None},         // one page
+  };
+  for (const auto& c : cases) {
+    PickerView moved{c.count, c.first, c.highlight};
+    EXPECT_EQ(ScrollPicker(moved, c.step), c.redraw) << c.count << " " << c.first << " " << c.step;
+    EXPECT_EQ(moved.first, c.toFirst) << c.count << " " << c.first << " " << c.step;
+    EXPECT_EQ(moved.highlight, c.toHighlight) << c.count << " " << c.first << " " << c.step;
   }
 }
 

@@ -10,35 +10,16 @@
 // reads or not, are matched. Every key that comes out is one the key table
 // or an Alt letter or digit stands for; a deadline is never in the past;
 // advancing to it settles what waits; Clear leaves nothing behind.
-#include <map>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "KeyChecks.h"
 #include "screen/KeyDecoder.h"
 
-namespace {
-
 using namespace kestrel;
 
-// A few of xterm's key strings; the other capabilities are missing, as on
-// a terminal whose entry lacks them.
-std::optional<std::string> XtermCapability(std::string_view name) {
-  static const std::map<std::string, std::string, std::less<>> strings = {
-      {"kcuu1", "\x1bOA"},  {"kcud1", "\x1bOB"},   {"kcuf1", "\x1bOC"},   {"kcub1", "\x1bOD"},
-      {"khome", "\x1bOH"},  {"kend", "\x1bOF"},    {"kpp", "\x1b[5~"},    {"knp", "\x1b[6~"},
-      {"kich1", "\x1b[2~"}, {"kdch1", "\x1b[3~"},  {"kf1", "\x1bOP"},     {"kf2", "\x1bOQ"},
-      {"kf5", "\x1b[15~"},  {"kf10", "\x1b[21~"},  {"kLFT5", "\x1b[1;5D"}, {"kRIT5", "\x1b[1;5C"},
-  };
-  auto it = strings.find(name);
-  if (it == strings.end()) return std::nullopt;
-  return it->second;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const KeyDecoder fresh = DecoderForTerminal(XtermCapability, KeyDecoder::kAltWindow);
+  static const KeyDecoder fresh = DecoderForTerminal(fuzz::XtermCapability, KeyDecoder::kAltWindow);
   KeyDecoder decoder = fresh;
   fuzz::FuzzInput input(data, size);
   InputClock::time_point now{};
@@ -64,14 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 3:
         decoder.Clear();
-        FUZZ_CHECK(!decoder.HasKey() && !decoder.Deadline());
+        FUZZ_CHECK(!decoder.HasEvent() && !decoder.Deadline());
         break;
     }
-    if (auto deadline = decoder.Deadline()) FUZZ_CHECK(*deadline > now);
-    fuzz::TakeKeys(decoder);
+    fuzz::AfterStep(decoder, now);
   }
-  decoder.Advance(now + KeyDecoder::kAltWindow);
-  FUZZ_CHECK(!decoder.Deadline());
-  fuzz::TakeKeys(decoder);
+  fuzz::AtEnd(decoder, now);
   return 0;
 }

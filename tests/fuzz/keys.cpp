@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 7:
         if ((control & 8) != 0) {
           decoder.Clear();
-          FUZZ_CHECK(!decoder.HasKey() && !decoder.Deadline());
+          FUZZ_CHECK(!decoder.HasEvent() && !decoder.Deadline());
         } else if (auto deadline = decoder.Deadline()) {
           now = *deadline;
           decoder.Advance(now);
@@ -93,11 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         break;
     }
-    if (auto deadline = decoder.Deadline()) FUZZ_CHECK(*deadline > now);
-    fuzz::TakeKeys(decoder);
+    fuzz::AfterStep(decoder, now);
   }
-  decoder.Advance(now + KeyDecoder::kAltWindow);
-  FUZZ_CHECK(!decoder.Deadline());
-  fuzz::TakeKeys(decoder);
+  fuzz::AtEnd(decoder, now);
   return 0;
 }

@@ -293,5 +293,25 @@ TEST_F(TypePickerTest, ThePickerIsOffTheScreenAfterwards) {
   EXPECT_EQ(windows.Depth(), 0u);
 }
 
+TEST_F(TypePickerTest, AClickHighlightsATypeAndADoubleClickPicksIt) {
+  // On an empty slot: Gosub & Goto open, its entries on rows 9..12 from
+  // column 36; the top level's on rows 7..15 from column 26.
+  const TextScreen& clicked = OpenedOn(kEmptySlotType, "<Click 40,10>");
+  EXPECT_EQ(AttrOf(clicked, 36, 10), 0x70);  // GoSub New Menu highlighted, nothing picked
+  EXPECT_EQ(AttrOf(clicked, 36, 9), 0x07);
+  EXPECT_EQ(Choose(kEmptySlotType, "<Click 40,10><DoubleClick 40,11>"), CommandType{3});
+  // A top-level entry beside the open sub-menu closes it; a double click there picks.
+  const TextScreen& beside = OpenedOn(kEmptySlotType, "<Click 30,13>");
+  EXPECT_EQ(test::TextOf(beside, 35, 8, 1), "&");  // Display & Questionnaire, no sub-menu over it
+  EXPECT_EQ(AttrOf(beside, 26, 13), 0x70);
+  EXPECT_EQ(AttrOf(beside, 26, 7), 0x07);
+  EXPECT_EQ(Choose(kEmptySlotType, "<DoubleClick 30,13>"), CommandType{9});  // Log off
+  EXPECT_EQ(Choose(kEmptySlotType, "<DoubleClick 30,8><Enter>"), CommandType{5});  // Display's first
+  // The wheel moves the highlight; a click outside closes the sub-menu, then the picker.
+  EXPECT_EQ(Choose(kEmptySlotType, "<WheelDown 40,10><WheelDown 40,10><Enter>"), CommandType{3});
+  EXPECT_EQ(Choose(kEmptySlotType, "<Click 70,20><Click 70,20>"), std::nullopt);
+  EXPECT_EQ(windows.Depth(), 0u);
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -4,8 +4,8 @@
 # (kestrel_manual_terms prints them): every option of --help in OPTIONS, and
 # no option there that the editor lacks; every subcommand with each of its
 # options in SUBCOMMANDS; every key alternative, the note on Alt keys and
-# the keys beyond the PC program's in KEYS. ENVIRONMENT names every
-# variable the sources look up.
+# the keys beyond the PC program's and what the mouse does in KEYS.
+# ENVIRONMENT names every variable the sources look up.
 #   manual.sh KESTREL_MANUAL_TERMS PAGE SOURCE_DIR
 set -u
 # shellcheck source=tests/packaging/lib.sh
@@ -69,6 +69,10 @@ while IFS=$'\t' read -r -a fields; do
       ;;
     added)
       has_tag "$(section KEYS)" "${fields[1]}" || fail "KEYS has no item for ${fields[1]}"
+      ;;
+    mouse)
+      has_tag "$(section KEYS)" "${fields[1]}" || fail "KEYS does not say what the mouse does ${fields[1]}"
+      grep -qF -- "${fields[2]}" <<<"$keys" || fail "KEYS does not say: ${fields[2]}"
       ;;
     *) fail "kestrel_manual_terms printed an unknown line: ${fields[*]}" ;;
   esac

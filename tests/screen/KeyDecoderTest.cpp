@@ -691,5 +691,152 @@ TEST_F(ByteDecoderTest, TheWaitIsTheOneGiven) {
   EXPECT_EQ(Keys(), std::vector<Key>{keys::Alt('x')});
 }
 
+// ---- Mouse reports --------------------------------------------------------------
+// xterm's SGR form "ESC [ < b ; x ; y M" (m for a release) and the older
+// X10 form "ESC [ M" with three bytes, each 32 above its value.
+
+class MouseDecoderTest : public ByteDecoderTest {
+ protected:
+  std::vector<InputEvent> Events() {
+    std::vector<InputEvent> out;
+    while (decoder_.HasEvent()) out.push_back(decoder_.PopEvent());
+    return out;
+  }
+  static MouseEvent Event(MouseAction action, MouseButton button, int column, int row, std::uint8_t clicks = 0,
+                          std::uint8_t modifiers = 0) {
+    return MouseEvent{action, button, column, row, modifiers, clicks};
+  }
+  // An X10 report of button byte b at (column, row).
+  static std::string X10(int b, int column, int row) {
+    return std::string("\x1b[M") + static_cast<char>(32 + b) + static_cast<char>(32 + column) +
+           static_cast<char>(32 + row);
+  }
+};
+
+using enum MouseAction;
+using enum MouseButton;
+
+TEST_F(MouseDecoderTest, ReportsBecomeMouseEvents) {
+  struct Case {
+    std::string sent;
+    std::vector<InputEvent> events;
+  };
+  const Case cases[] = {
+      {"\x1b[<0;12;5M", {Event(Press, Left, 12, 5, 1)}},
+      {"\x1b[<0;12;5m", {Event(Release, Left, 12, 5)}},
+      {"\x1b[<1;3;4M", {Event(Press, Middle, 3, 4, 1)}},
+      {"\x1b[<2;80;25M", {Event(Press, Right, 80, 25, 1)}},
+      {"\x1b[<2;80;25m", {Event(Release, Right, 80, 25)}},
+      {"\x1b[<32;13;5M", {Event(Drag, Left, 13, 5)}},
+      {"\x1b[<34;13;6M", {Event(Drag, Right, 13, 6)}},
+      {"\x1b[<64;30;8M", {Event(WheelUp, None, 30, 8)}},
+      {"\x1b[<65;30;8M", {Event(WheelDown, None, 30, 8)}},
+      {"\x1b[<66;30;8M\x1b[<67;30;8M", {Event(WheelLeft, None, 30, 8), Event(WheelRight, None, 30, 8)}},
+      {"\x1b[<4;2;2M", {Event(Press, Left, 2, 2, 1, kMouseShift)}},
+      {"\x1b[<8;2;3M", {Event(Press, Left, 2, 3, 1, kMouseAlt)}},
+      {"\x1b[<16;2;4M", {Event(Press, Left, 2, 4, 1, kMouseCtrl)}},
+      {"\x1b[<81;2;5M", {Event(WheelDown, None, 2, 5, 0, kMouseCtrl)}},
+      {"\x1b[<0;200;100M", {Event(Press, Left, 200, 100, 1)}},  // beyond the screen, on a larger terminal
+      {X10(0, 12, 5), {Event(Press, Left, 12, 5, 1)}},
+      {X10(2, 1, 1), {Event(Press, Right, 1, 1, 1)}},
+      {X10(3, 12, 5), {Event(Release, None, 12, 5)}},  // X10 does not say which button
+      {X10(32, 14, 5), {Event(Drag, Left, 14, 5)}},
+      {X10(65, 40, 20), {Event(WheelDown, None, 40, 20)}},
+      {X10(0, 223, 1), {Event(Press, Left, 223, 1, 1)}},  // a byte above 127 is no UTF-8 here
+      {X10(0, 100, 2) + X10(3, 100, 2), {Event(Press, Left, 100, 2, 1), Event(Release, None, 100, 2)}},
+      // Keys on either side, in their order.
+      {"a\x1b[<0;1;1M\x1b[Bb", {Key::Char('a'), Event(Press, Left, 1, 1, 1), keys::Down, Key::Char('b')}},
+      {X10(0, 1, 2) + "\x1bOA", {Event(Press, Left, 1, 2, 1), keys::Up}},
+      // Reports that cannot be: dropped whole, and what follows is itself.
+      {"\x1b[<0;0;5Mx", {Key::Char('x')}},
+      {"\x1b[<0;12Mx", {Key::Char('x')}},
+      {"\x1b[<0;1;2;3Mx", {Key::Char('x')}},
+      {"\x1b[<128;1;1Mx", {Key::Char('x')}},  // buttons past the wheel's
+      {"\x1b[<0;1;1xy", {Key::Char('y')}},
+      {"\x1b[<0;99999;1Mx", {Key::Char('x')}},
+      {"\x1b[<" + std::string(40, '1') + ";1;1Mx", {Key::Char('x')}},
+      {X10(0, 0, 5) + "x", {Key::Char('x')}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.sent));
+    decoder_.Clear();
+    Bytes(c.sent);
+    EXPECT_EQ(Events(), c.events);
+    EXPECT_FALSE(decoder_.Deadline());
+  }
+}
+
+TEST_F(MouseDecoderTest, TwoPressesOnOneCellWithinHalfASecondAreADoubleClick) {
+  struct Pressed {
+    int ms, column, row, button;
+    std::uint8_t clicks;
+  };
+  const std::vector<Pressed> presses = {
+      {0, 5, 5, 0, 1},     {300, 5, 5, 0, 2},   // the second press
+      {600, 5, 5, 0, 1},   {1100, 5, 5, 0, 2},  // a third starts again; 500 ms is still in time
+      {2000, 5, 5, 0, 1},  {2501, 5, 5, 0, 1},  // too late
+      {2600, 6, 5, 0, 1},  {2700, 6, 6, 0, 1},  // another cell
+      {2800, 6, 6, 2, 1},  {2900, 6, 6, 0, 1},  // another button
+      {3000, 6, 6, 0, 2},
+  };
+  for (const Pressed& p : presses) {
+    SCOPED_TRACE(p.ms);
+    const std::string cell = std::to_string(p.column) + ";" + std::to_string(p.row);
+    Bytes("\x1b[<" + std::to_string(p.button) + ";" + cell + "M", std::chrono::milliseconds(p.ms));
+    // The release and a move between do not count.
+    Bytes("\x1b[<" + std::to_string(p.button) + ";" + cell + "m", std::chrono::milliseconds(p.ms + 1));
+    const std::vector<InputEvent> events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    ASSERT_TRUE(events[0].mouse);
+    EXPECT_EQ(events[0].mouse->clicks, p.clicks);
+    EXPECT_EQ(events[1].mouse->clicks, 0);
+  }
+  // A Clear forgets the first press.
+  Bytes("\x1b[<0;9;9M", 5s);
+  decoder_.Clear();
+  Bytes("\x1b[<0;9;9M", 5s + 10ms);
+  EXPECT_EQ(Events(), std::vector<InputEvent>{Event(Press, Left, 9, 9, 1)});
+}
+
+TEST_F(MouseDecoderTest, AReportCutShortWaitsTheOneWait) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;
+    InputClock::duration gap;  // between the reads
+    std::vector<InputEvent> events;
+  };
+  const Case cases[] = {
+      {"SGR cut in its parameters", {"\x1b[<0;1", "2;5M"}, 5ms, {Event(Press, Left, 12, 5, 1)}},
+      {"SGR cut after its CSI", {"\x1b[", "<65;3;4M"}, 5ms, {Event(WheelDown, None, 3, 4)}},
+      {"SGR cut after its Escape", {"\x1b", "[<0;3;4m"}, 5ms, {Event(Release, Left, 3, 4)}},
+      {"X10 cut in its bytes", {"\x1b[M ", "+%"}, 5ms, {Event(Press, Left, 11, 5, 1)}},
+      {"X10 cut before its bytes", {"\x1b[M", " \xff%"}, 5ms, {Event(Press, Left, 223, 5, 1)}},
+      // Past the wait the start is dropped; what comes later is typing.
+      {"SGR cut too long", {"\x1b[<0;1", "2;5M"}, KeyDecoder::kAltWindow + 5ms,
+       {Key::Char('2'), Key::Char(';'), Key::Char('5'), Key::Char('M')}},
+      {"X10 cut too long", {"\x1b[M ", "+%"}, KeyDecoder::kAltWindow + 5ms, {Key::Char('+'), Key::Char('%')}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    decoder_.Clear();
+    Bytes(c.reads[0], 10s);
+    EXPECT_TRUE(decoder_.Deadline()) << "the report waits for its rest";
+    EXPECT_FALSE(decoder_.HasEvent());
+    Bytes(c.reads[1], 10s + c.gap);
+    decoder_.Advance(t0 + 10s + c.gap + 1s);
+    EXPECT_EQ(Events(), c.events);
+    EXPECT_FALSE(decoder_.Deadline());
+  }
+}
+
+TEST_F(MouseDecoderTest, AReaderOfKeysAloneNeverSeesTheMouse) {
+  Bytes("\x1b[<0;1;1M\x1b[<0;1;1ma\x1b[<65;1;1M");
+  EXPECT_TRUE(decoder_.HasKey());
+  EXPECT_EQ(decoder_.PopKey(), Key::Char('a'));
+  EXPECT_FALSE(decoder_.HasKey());
+  EXPECT_TRUE(decoder_.HasEvent());  // the wheel, for a reader of events
+  EXPECT_EQ(Events(), std::vector<InputEvent>{Event(WheelDown, None, 1, 1)});
+}
+
 }  // namespace
 }  // namespace kestrel

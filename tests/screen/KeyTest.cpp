@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/Cp437.h"
+#include "screen/InputEvent.h"
 #include "screen/ScriptedConsole.h"
 
 namespace kestrel {
@@ -104,6 +105,69 @@ TEST(ScriptedConsole, PausesHoldKeysBackUntilTheProgramWaits) {
   EXPECT_FALSE(console.KeyWaiting());
   EXPECT_EQ(console.ReadKey(), Key::Char('c'));
   EXPECT_THROW(console.ReadKey(), KeyScriptExhausted);
+}
+
+TEST(KeyScript, MouseNamesTypeWhatATerminalSends) {
+  const MouseEvent press{MouseAction::Press, MouseButton::Left, 12, 5, 0, 1};
+  const MouseEvent release{MouseAction::Release, MouseButton::Left, 12, 5, 0, 0};
+  MouseEvent second = press;
+  second.clicks = 2;
+  struct Case {
+    const char* script;
+    std::vector<InputEvent> events;
+  };
+  const Case cases[] = {
+      {"<Click 12,5>", {press, release}},
+      {"<DoubleClick 12,5>", {press, release, second, release}},
+      {"<Press 12,5><Release 12,5>", {press, release}},
+      {"<RightClick 1,2>",
+       {MouseEvent{MouseAction::Press, MouseButton::Right, 1, 2, 0, 1},
+        MouseEvent{MouseAction::Release, MouseButton::Right, 1, 2, 0, 0}}},
+      {"<Drag 3,4>", {MouseEvent{MouseAction::Drag, MouseButton::Left, 3, 4, 0, 0}}},
+      {"<wheeldown 30,8>x<WheelUp 30,9>",
+       {MouseEvent{MouseAction::WheelDown, MouseButton::None, 30, 8, 0, 0}, Key::Char('x'),
+        MouseEvent{MouseAction::WheelUp, MouseButton::None, 30, 9, 0, 0}}},
+      {"<Ctrl-Shift-Press 2,2>", {MouseEvent{MouseAction::Press, MouseButton::Left, 2, 2, kMouseCtrl | kMouseShift, 1}}},
+  };
+  for (const auto& c : cases) {
+    const auto batches = ParseInputScript(c.script);
+    ASSERT_EQ(batches.size(), 1u) << c.script;
+    EXPECT_EQ(batches[0], c.events) << c.script;
+  }
+  for (const char* wrong : {"<Click 12>", "<Click 0,5>", "<Click a,5>", "<Clack 1,1>", "<Click 1,1,1>"})
+    EXPECT_THROW(ParseInputScript(wrong), std::invalid_argument) << wrong;
+  // Where keys alone are wanted, a mouse event is refused.
+  EXPECT_THROW(ParseKeys("<Click 1,1>"), std::invalid_argument);
+}
+
+TEST(KeyScript, MouseEventsPrintNamesTheNotationReads) {
+  const MouseEvent events[] = {
+      {MouseAction::Press, MouseButton::Left, 12, 5, 0, 1},   {MouseAction::Press, MouseButton::Right, 1, 1, 0, 1},
+      {MouseAction::Release, MouseButton::Middle, 3, 4, 0, 0}, {MouseAction::Release, MouseButton::None, 3, 4, 0, 0},
+      {MouseAction::Drag, MouseButton::Left, 3, 5, 0, 0},     {MouseAction::WheelDown, MouseButton::None, 30, 8, 0, 0},
+      {MouseAction::WheelLeft, MouseButton::None, 30, 8, 0, 0},
+  };
+  const char* names[] = {"Click 12,5", "RightClick 1,1", "MiddleRelease 3,4", "AnyRelease 3,4",
+                         "Drag 3,5",   "WheelDown 30,8", "WheelLeft 30,8"};
+  for (size_t i = 0; i < std::size(events); ++i) {
+    EXPECT_EQ(events[i].Name(), names[i]);
+    // A click's name types the press and its release.
+    const auto typed = ParseInputScript(std::string("<") + names[i] + ">")[0];
+    ASSERT_FALSE(typed.empty()) << names[i];
+    EXPECT_EQ(typed.front(), InputEvent(events[i])) << names[i];
+  }
+  EXPECT_EQ((MouseEvent{MouseAction::Press, MouseButton::Left, 2, 3, kMouseCtrl, 2}).Name(), "Ctrl-DoubleClick 2,3");
+}
+
+TEST(ScriptedConsole, MouseEventsReachOnlyAReaderOfEvents) {
+  ScriptedConsole console("<Click 4,5>a<WheelDown 1,1><Click 6,7>");
+  EXPECT_TRUE(console.KeyWaiting());
+  EXPECT_EQ(console.ReadEvent(), InputEvent(MouseEvent{MouseAction::Press, MouseButton::Left, 4, 5, 0, 1}));
+  // A reader of keys passes the mouse over: the release, then the key.
+  EXPECT_EQ(console.ReadKey(), Key::Char('a'));
+  EXPECT_FALSE(console.KeyWaiting()) << "mouse events are no keys";
+  EXPECT_EQ(console.ReadEvent().mouse->action, MouseAction::WheelDown);
+  EXPECT_THROW(console.ReadKey(), KeyScriptExhausted);  // a click is never taken for a key
 }
 
 }  // namespace

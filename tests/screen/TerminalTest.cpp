@@ -433,6 +433,76 @@ TEST_F(TerminalConsoleTest, TheFirstPresentAfterResumeRepaintsTheWholeScreen) {
   EXPECT_EQ(ShownRow(11).substr(29, 10), U"still here");
 }
 
+// ---- The mouse --------------------------------------------------------------
+
+TEST(TerminalMouse, XtermLikeTerminalsAndEntriesWithAMouseTakeIt) {
+  for (const char* type : {"xterm", "xterm-256color", "screen-256color", "tmux-256color", "rxvt-unicode",
+                           "alacritty", "foot", "st-256color", "kitty", "gnome-256color"})
+    EXPECT_TRUE(TakesMouse(false, type)) << type;
+  for (const char* type : {"vt100", "linux", "dumb", "ansi", "stv52", "", "sun"})
+    EXPECT_FALSE(TakesMouse(false, type)) << type;
+  EXPECT_TRUE(TakesMouse(true, "linux"));  // its entry says so
+}
+
+// Whether `out` turns mouse reporting on (+1), off (-1), or neither (0),
+// by its last word on it.
+int MouseModeIn(const std::string& out) {
+  const size_t on = out.rfind(std::string(kMouseModeOn)), off = out.rfind(std::string(kMouseModeOff));
+  if (on == std::string::npos && off == std::string::npos) return 0;
+  if (off == std::string::npos) return 1;
+  return on != std::string::npos && on > off ? 1 : -1;
+}
+
+TEST_F(TerminalConsoleTest, MouseReportingIsOnOnlyWhileTheProgramHasTheTerminal) {
+  Open();
+  EXPECT_TRUE(console->MouseReporting());
+  EXPECT_EQ(MouseModeIn(tty.Output()), 1);
+  size_t mark = tty.Sent();
+  console->Suspend();  // the shell, an editor: the mouse is theirs
+  EXPECT_EQ(MouseModeIn(tty.Output().substr(mark)), -1);
+  mark = tty.Sent();
+  console->Resume();
+  EXPECT_EQ(MouseModeIn(tty.Output().substr(mark)), 1);
+  mark = tty.Sent();
+  console.reset();
+  EXPECT_EQ(MouseModeIn(tty.Output().substr(mark)), -1);
+}
+
+TEST_F(TerminalConsoleTest, NoMouseWhenAskedOrWhereTheTerminalHasNone) {
+  TerminalOptions options = tty.Options();
+  options.mouse = false;  // --no-mouse, KESTREL_MOUSE=0
+  OpenWith(options);
+  EXPECT_FALSE(console->MouseReporting());
+  console->Suspend();
+  console->Resume();
+  console.reset();
+  options = tty.Options();
+  options.type = "vt100";
+  OpenWith(options);
+  EXPECT_FALSE(console->MouseReporting());
+  console.reset();
+  EXPECT_EQ(tty.Output().find("\x1b[?100"), std::string::npos);
+}
+
+TEST_F(TerminalConsoleTest, MouseEventsArriveAtTheirScreenCell) {
+  Open();
+  tty.Type("\x1b[<0;12;5M\x1b[<0;12;5mx\x1b[<65;3;4M");
+  EXPECT_EQ(console->ReadEvent(), InputEvent(MouseEvent{MouseAction::Press, MouseButton::Left, 12, 5, 0, 1}));
+  EXPECT_EQ(console->ReadKey(), Key::Char('x'));  // the release passed over
+  EXPECT_FALSE(console->KeyWaiting()) << "the wheel is no key";
+  EXPECT_EQ(console->ReadEvent().mouse->action, MouseAction::WheelDown);
+
+  // On 24 rows showing rows 2..25, terminal row 1 is screen row 2.
+  console.reset();
+  Open(24, 80);
+  screen.SetCursorShape(CursorShape::Hidden);
+  screen.Write(1, 25, "bottom", 0x07);
+  console->Present();
+  tty.Type("\x1b[<0;7;1M\x1b[<0;7;24M");
+  EXPECT_EQ(console->ReadEvent().mouse->row, 2);
+  EXPECT_EQ(console->ReadEvent().mouse->row, 25);
+}
+
 TEST_F(TerminalConsoleTest, MonochromeOnRequestAndForNoColor) {
   TerminalOptions options = tty.Options();
   options.monochrome = true;
@@ -499,6 +569,8 @@ using TerminalConsoleDeathTest = TerminalConsoleTest;
     return ::testing::AssertionFailure() << "still on the alternate screen";
   if (out.find("\x1b[?25h", drawn) == std::string::npos)
     return ::testing::AssertionFailure() << "the cursor is not shown again";
+  if (out.find(std::string(kMouseModeOff), drawn) == std::string::npos)
+    return ::testing::AssertionFailure() << "the mouse is still reported";
   return ::testing::AssertionSuccess();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ScreenFixture.h"
+#include "support/SentFrames.h"
 
 namespace kestrel {
 namespace {
@@ -137,6 +138,32 @@ TEST_F(ColorChooserTest, APairBeyondTheGridStandsOnItsShownSampleAndIsKeptUntilM
   EXPECT_EQ(Snapshot(), before);  // nothing was drawn outside the window
   Choose(ColorMode::Line, "<Right><Enter>");
   EXPECT_EQ(line, (ColorPair{5, 1}));
+}
+
+TEST_F(ColorChooserTest, AClickMovesTheMarkerAndADoubleClickChooses) {
+  // Foreground 12 on background 3: the sample at columns 53..54, row 13.
+  Choose(ColorMode::Line, "<Click 54,13><Pause><Esc>");
+  EXPECT_TRUE(RingAt(AtWait(), 12, 3));
+  EXPECT_EQ(MarkerCells(AtWait()), 12);  // one ring (and the sample 0 on 7): the old one taken away
+  EXPECT_EQ(line, (ColorPair{7, 0}));     // Escape keeps the pair
+  Choose(ColorMode::Line, "<DoubleClick 53,13>");
+  EXPECT_EQ(line, (ColorPair{12, 3}));
+  // Between the samples, on the labels, other buttons: nothing.
+  waits.clear();
+  Choose(ColorMode::Line, "<Click 55,13><Click 53,12><Click 66,7><RightClick 17,7><WheelDown 17,7><Pause><Enter>");
+  EXPECT_TRUE(RingAt(AtWait(), 12, 3));
+  EXPECT_EQ(line, (ColorPair{12, 3}));
+}
+
+TEST_F(ColorChooserTest, AMarkerMovedByAClickSendsWhatTheArrowSends) {
+  test::SentFrames frames;
+  console.OnWait(frames.Recording(screen, waits, 2));
+  // From 7 on 0 to 8 on 0 (the sample at columns 41..42).
+  Choose(ColorMode::Line, "<Pause><Right><Pause><Left><Pause><Click 41,7><Pause><Enter>");
+  ASSERT_EQ(frames.bytes.size(), 4u);
+  EXPECT_EQ(frames.bytes[3], frames.bytes[1]);
+  EXPECT_EQ(frames.cells[3], frames.cells[1]);
+  EXPECT_EQ(line, (ColorPair{8, 0}));
 }
 
 }  // namespace

@@ -368,6 +368,51 @@ TEST_F(TextEditorTest, UpAndDownAtThePageEdgesScrollOneRowAndDrawOneLine) {
   EXPECT_EQ(drawn[4], 80 + 80 + 3);
 }
 
+TEST_F(TextEditorTest, AClickPutsTheCursorOnItsLineAndColumnWithinTheKeysReach) {
+  Lines(10);
+  // Buffer column c at screen column c + 4, line topLine + row - 2; the
+  // margin is column 1, the last column 75; below the line after the text,
+  // that line; the status line, beside the screen (a wider terminal), other
+  // buttons: nothing.
+  Edit("<Click 20,4><Pause><Click 2,6><Pause><Click 80,2><Pause><Click 10,20><Pause><Click 10,1><RightClick 30,3>"
+       "<Release 30,3><Click 100,4><Pause><Click 20,4>X<Pause><Esc>");
+  ASSERT_EQ(waits.size(), 6u);
+  EXPECT_EQ(Cursor(waits[0]), std::make_pair(16, 4));
+  EXPECT_EQ(X(waits[0]), "16 ");
+  EXPECT_EQ(Y(waits[0]), "3  ");
+  EXPECT_EQ(Cursor(waits[1]), std::make_pair(1, 6));
+  EXPECT_EQ(Cursor(waits[2]), std::make_pair(75, 2));
+  EXPECT_EQ(Cursor(waits[3]), std::make_pair(6, 12));  // line 11
+  EXPECT_EQ(Y(waits[3]), "11 ");
+  EXPECT_EQ(Cursor(waits[4]), std::make_pair(6, 12));
+  EXPECT_EQ(drawn[4], 0);
+  EXPECT_EQ(Line(3), "Line 3         X");  // typed where the click put the cursor
+  EXPECT_EQ(drawn[1], 2 * 3);  // the status line's two numbers only, as an arrow key draws them
+}
+
+TEST_F(TextEditorTest, TheWheelScrollsThreeLinesAsUpAndDownScrollAtTheEdges) {
+  Lines(40);
+  Edit("<Down><Down><Down><Down><Down><Pause><WheelDown 10,10><Pause><WheelDown 10,10><Pause><WheelDown 10,10>"
+       "<WheelDown 10,10><WheelDown 10,10><WheelDown 10,10><WheelDown 10,10><Pause><WheelUp 10,10><Pause><Esc>");
+  ASSERT_EQ(waits.size(), 5u);
+  // Three rows, each the freed row and the line that comes in: the cursor
+  // stays on line 6 while it is on the page.
+  EXPECT_EQ(Margin(waits[1], 2), " 4A│");
+  EXPECT_EQ(TextRow(waits[1], 25), Padded("Line 27"));
+  EXPECT_EQ(drawn[1], 3 * (80 + 80));
+  EXPECT_EQ(Cursor(waits[1]), std::make_pair(1, 4));
+  // Pushed along once its line leaves the page.
+  EXPECT_EQ(Margin(waits[2], 2), " 7A│");
+  EXPECT_EQ(Cursor(waits[2]), std::make_pair(1, 2));
+  EXPECT_EQ(Y(waits[2]), "7  ");
+  // No further than the keys take the page: line 41, the one after the
+  // text, on the bottom row.
+  EXPECT_EQ(Margin(waits[3], 25), "41A│");
+  EXPECT_EQ(Margin(waits[3], 2), "18A│");
+  EXPECT_EQ(Margin(waits[4], 2), "15A│");
+  EXPECT_EQ(Cursor(waits[4]), std::make_pair(1, 5));  // line 18 stays
+}
+
 TEST_F(TextEditorTest, PageKeysAndJumpsMoveByTwentyThreeLinesAndRedrawThePage) {
   Lines(40);
   Edit("<PgDn><Pause><PgDn><Pause><PgUp><Pause><Ctrl-Home><Pause><Esc>");

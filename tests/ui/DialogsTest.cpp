@@ -34,6 +34,35 @@ TEST_F(DialogsTest, QuestionBoxEscapeOnlyWhereListedAndTheDoubleFrameVariant) {
   EXPECT_EQ(TextOf(AtWait(), 34, 11, 1), "╔");
 }
 
+TEST_F(DialogsTest, AClickOnAShownAnswerAnswersWithIt) {
+  // The prompt starts at column col + 2 of row row + 1.
+  struct Case {
+    const char* prompt;
+    const char* accepted;
+    const char* script;
+    char answer;
+  };
+  const Case cases[] = {
+      {"Insert Command (Y/N)", "YyNn\x1B", "<Click 41,13>", 'Y'},
+      {"Insert Command (Y/N)", "YyNn\x1B", "<Click 43,13>", 'N'},
+      {"Upcase Sensitive (N/y)", "YyNn\x1B\r", "<DoubleClick 45,13>", 'y'},
+      {"Creat Sub directory (Y/N) ?", "YyNn", "<Click 48,13>", 'N'},
+      // Beside the letters, on the frame, in the name before the answers,
+      // other buttons: nothing, until a key answers.
+      {"Insert Command (Y/N)", "YyNn\x1B", "<Click 42,13><Click 40,13><Click 41,12><Click 41,14><RightClick 41,13>"
+       "<WheelDown 41,13>n", 'n'},
+      {"Save menu NAY.MNU (Y/N)", "YyNn\x1B", "<Click 35,13><Click 36,13><Click 44,13>", 'Y'},
+  };
+  for (const auto& c : cases) {
+    Type(c.script);
+    EXPECT_EQ(QuestionBox(ui, 23, 12, c.prompt, c.accepted), c.answer) << c.prompt << " " << c.script;
+    console.FlushKeys();  // the click's release, and the rest of a double click
+  }
+  EXPECT_EQ(ShownAnswerAt("Sure (Y/N)", "YyNn", 6), 'Y');
+  EXPECT_EQ(ShownAnswerAt("Sure (Y/N)", "yn", 6), std::nullopt);  // a letter the question does not take
+  EXPECT_EQ(ShownAnswerAt("No answers", "YyNn", 0), std::nullopt);
+}
+
 TEST_F(DialogsTest, EntryBoxEditsInATitledBox) {
   Type("<Pause>m<Enter>");
   EntryBoxOptions o{10, 9, 25, "Save Name", "NONAME.MNU", true, true, true};
