@@ -108,13 +108,9 @@ void MakeBbs(const std::string& root, bool broken) {
 
 int main() {
   using namespace kestrel;
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(sched_getcpu(), &one);
-  if (sched_setaffinity(0, sizeof one, &one) != 0) std::perror("sched_setaffinity");
-
-  std::string root = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
-  if (::mkdtemp(root.data()) == nullptr) return 1;
+  bench::PinToOneCore();
+  const std::string root = bench::ScratchDirectory();
+  if (root.empty()) return 1;
   MakeBbs(root, false);
   const std::string menus = root + "/QBBS/MENUS";
   std::vector<std::string> files;

@@ -131,13 +131,9 @@ void Measure(const char* what, const Bbs& bbs) {
 
 int main() {
   using namespace kestrel;
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(sched_getcpu(), &one);
-  if (sched_setaffinity(0, sizeof one, &one) != 0) std::perror("sched_setaffinity");
-
-  std::string root = (std::filesystem::temp_directory_path() / "kestrel-bench-XXXXXX").string();
-  if (::mkdtemp(root.data()) == nullptr) return 1;
+  bench::PinToOneCore();
+  const std::string root = bench::ScratchDirectory();
+  if (root.empty()) return 1;
   Bbs demo{root + "/demo", {"TOP", "MAIN", "MESSAGE", "FILES"}};
   if (!WriteDemoInstallation(demo.root)) return 1;
   Bbs generated{root + "/generated", {}};
